@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// The few services that cannot run inside a test (modal boxes, the beep,
+// ending the process, opening a browser, seeding). The program uses the real
+// ones; tests install a recorder through setPlatform().
+class Platform
+{
+public:
+    // Flags of the application's message box: icon plus one OK button.
+    enum MessageFlags { MbError = 16, MbWarning = 48, MbInformation = 64 };
+
+    virtual ~Platform() = default;
+
+    virtual void messageBox(const QString &text, const QString &caption, int flags) = 0;
+    // The settings window's error dialog: standard error title and icon, one OK button.
+    virtual void errorDialog(const QString &text) = 0;
+    virtual void beep() = 0;
+    // Ends the program at once. A recorder returns, so callers must return right after.
+    virtual void endProgram(int exitCode) = 0;
+    virtual quint32 randomSeed() = 0;
+    virtual bool openUrl(const QString &url) = 0;
+};
+
+Platform &platform();
+// Installs a replacement (not owned); nullptr restores the real services.
+void setPlatform(Platform *replacement);
+
+// The program's one pseudo-random sequence.
+void Randomize();
+// A whole number 0 <= k < n, uniformly drawn; 0 when n <= 0.
+int Random(int n);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLabel>
+
+#include <functional>
+
+class QMouseEvent;
+
+// Sets a label's caption and lets it take the size of the new text at once,
+// so that widths read right after are right.
+void SetCaption(QLabel *label, const QString &caption);
+
+// A syllable tile: a self-sizing label with six event slots that the board
+// fills and empties. For the left button the click comes before the release,
+// also at the end of a drag while the pointer is still over the tile.
+class TileLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using MouseHandler = std::function<void(TileLabel *, QMouseEvent *)>;
+    using Handler = std::function<void(TileLabel *)>;
+
+    explicit TileLabel(QWidget *parent = nullptr);
+
+    void setCaption(const QString &caption) { SetCaption(this, caption); }
+
+    MouseHandler OnMouseDown;
+    Handler OnMouseEnter;
+    Handler OnMouseLeave;
+    MouseHandler OnMouseMove;
+    MouseHandler OnMouseUp;
+    Handler OnClick;
+
+    void clearHandlers();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_leftPressed = false;
+};

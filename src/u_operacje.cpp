@@ -1,0 +1,280 @@
+#include "u_operacje.h"
+#include "ui_operacje.h"
+
+#include "boardlayout.h"
+#include "filelistbox.h"
+#include "flagtimer.h"
+#include "paths.h"
+#include "pictureloader.h"
+#include "platform.h"
+#include "puzzlechoice.h"
+#include "tilelabel.h"
+#include "u_oprogramie.h"
+#include "u_parametry.h"
+#include "ui_oprogramie.h"
+#include "ui_parametry.h"
+#include "wordname.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+std::array<TLabel_and_Content, 11> Syllables;
+QSet<int> UsedPictures;
+int LastPictureIndex = -1;
+QString PictureFolder;
+std::array<int, 11> TileStartLeft{};
+std::array<int, 11> TileStartTop{};
+
+TFOperacje *FOperacje = nullptr;
+
+TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOperacje)
+{
+    ui->setupUi(this);
+    m_tiles = {nullptr,     ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5,
+               ui->Label6,  ui->Label7, ui->Label8, ui->Label9, ui->Label10};
+    m_dashes = {nullptr,        ui->LKreska01, ui->LKreska02, ui->LKreska03,
+                ui->LKreska04,  ui->LKreska05, ui->LKreska06, ui->LKreska07,
+                ui->LKreska08,  ui->LKreska09, ui->LKreska10};
+    // Labels take the size of their captions from the start.
+    for (QLabel *label : centralWidget()->findChildren<QLabel *>())
+        if (label != ui->Image1)
+            label->adjustSize();
+
+    TimerOpozniacz = new FlagTimer(this);
+    TimerOpozniacz->setInterval(750);
+    TimerOrderOk = new FlagTimer(this);
+    TimerOrderOk->setInterval(700);
+    TBlinkSylaba = new FlagTimer(this);
+    TBlinkSylaba->setInterval(150);
+
+    connect(ui->Parametry, &QAction::triggered, this, &TFOperacje::ParametryClick);
+    connect(ui->OProgramie, &QAction::triggered, this, &TFOperacje::OProgramieClick);
+
+    FormCreate();
+}
+
+TFOperacje::~TFOperacje() { delete ui; }
+
+void TFOperacje::FormCreate()
+{
+    if (!QFileInfo(resourcesFolder()).isDir()) {
+        platform().messageBox(
+            QStringLiteral("Problem z dostępem do katalogu Zasoby. Prawdopodobnie nie "
+                           "rozpakowałaś programu do osobnego folderu. Program kończy pracę."),
+            QStringLiteral("Wyrazogram"), Platform::MbWarning);
+        platform().endProgram(0);
+        return;
+    }
+
+    BoardGeometry g;
+    g.window = size();
+    g.lg = ui->lg->geometry();
+    g.ld = ui->ld->geometry();
+    g.ll = ui->ll->geometry();
+    g.lp = ui->lp->geometry();
+    QPushButton *const buttons[] = {ui->BDalej, ui->BTipForNextLabel, ui->BPomin, ui->BGraj,
+                                    ui->BSylabizuj, ui->BPodpowiedz, ui->BMieszaj};
+    for (size_t i = 0; i < g.buttons.size(); ++i)
+        g.buttons[i] = buttons[i]->pos();
+    for (int i = 1; i <= 10; ++i)
+        g.tiles[i - 1] = m_tiles[i]->pos();
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ScaleForScreen(g, screen ? screen->geometry().size() : g.window);
+
+    resize(g.window);
+    ui->lg->setGeometry(g.lg);
+    ui->ld->setGeometry(g.ld);
+    ui->ll->setGeometry(g.ll);
+    ui->lp->setGeometry(g.lp);
+    for (size_t i = 0; i < g.buttons.size(); ++i)
+        buttons[i]->move(g.buttons[i]);
+    for (int i = 1; i <= 10; ++i) {
+        m_tiles[i]->move(g.tiles[i - 1]);
+        TileStartLeft[i] = m_tiles[i]->x();
+        TileStartTop[i] = m_tiles[i]->y();
+    }
+
+    BaseFrameHeight = ui->lp->height();
+    BaseFrameWidth = ui->lg->width();
+    m_created = true;
+}
+
+void TFOperacje::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TFOperacje::FormShow()
+{
+    const auto &settings = *FParametry->ui;
+
+    ui->ltrim->hide();
+    SetCaption(ui->LMS, QStringLiteral(" "));
+    Solved = false;
+    SplitShown = false;
+    move(10, 10);
+
+    UsedPictures.clear();
+    Randomize();
+    setWindowTitle(QStringLiteral("Liczba obrazkow : ")
+                   + QString::number(settings.FileListBox1->count()));
+    ChoosePuzzle();
+    FitFrameToSyllables(SyllableCount);
+
+    // The next-puzzle button starts disabled, and no other button holds the focus.
+    ui->BDalej->setEnabled(true);
+    ui->BDalej->setFocus();
+    ui->BDalej->setEnabled(false);
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+
+    FParametry->ApplyHoverColor(HoverColor);
+
+    ui->Image1->setVisible(!settings.CBNoObraz->isChecked());
+    ui->BPodpowiedz->setVisible(settings.CBPodpPismo->isChecked());
+    ui->BGraj->setVisible(settings.CBPodpGlos->isChecked());
+    ui->BSylabizuj->setVisible(settings.CBPodpGlos->isChecked());
+    ui->BPomin->setVisible(settings.CBPomin->isChecked()
+                           && SyllableCount >= settings.EPoziom->text().toInt());
+
+    WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
+}
+
+void TFOperacje::ParametryClick()
+{
+    FParametry->move(x() + 8, y() + 20);
+    FParametry->exec();
+}
+
+void TFOperacje::OProgramieClick() { FOprogramie->exec(); }
+
+void TFOperacje::ChoosePuzzle()
+{
+    FileListBox *catalogue = FParametry->ui->FileListBox1;
+    const int n = catalogue->count();
+    int k;
+    if (!FParametry->ui->CBNoRepeat->isChecked()) {
+        k = DrawWithRepeats(n, LastPictureIndex);
+    } else {
+        k = DrawWithoutRepeats(n, UsedPictures);
+        if (k < 0) {
+            platform().messageBox(
+                QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
+                               "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
+                               "opcję  'Nie powtarzaj obrazków'  w Ustawieniach."),
+                QStringLiteral("Wyrazogram"), Platform::MbInformation);
+            platform().endProgram(0);
+            return;
+        }
+    }
+    if (k < 0) {
+        // Nothing to draw from; the settings window has already said so.
+        ui->Image1->clear();
+        SyllableCount = 0;
+        return;
+    }
+    catalogue->setItemIndex(k);
+    LoadPicture(PictureFolder + catalogue->itemText(k));
+    DealWord(CurrentPictureName());
+}
+
+QString TFOperacje::CurrentPictureName() const
+{
+    const FileListBox *catalogue = FParametry->ui->FileListBox1;
+    return catalogue->itemText(catalogue->itemIndex());
+}
+
+void TFOperacje::LoadPicture(const QString &path)
+{
+    // A picture that cannot be read leaves the box empty rather than showing
+    // the previous puzzle's picture beside the new word.
+    const QImage image = LoadPictureForBox(path, ui->Image1->size());
+    if (image.isNull())
+        ui->Image1->clear();
+    else
+        ui->Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TFOperacje::DealWord(const QString &fileName)
+{
+    QStringList syllables = SplitSyllables(fileName);
+    // A name over the limit is refused by the folder check; never deal more
+    // syllables than there are tiles.
+    if (syllables.size() > MaxSyllables)
+        syllables = syllables.mid(0, MaxSyllables);
+    TileSet used = 0;
+    int count = 0;
+    for (const QString &syllable : syllables) {
+        const int k = RandomFreeTile(10, used);
+        ++count;
+        used |= TileSet(1u << k);
+        Syllables[count] = {quint8(k), syllable};
+        m_tiles[k]->setVisible(true);
+        m_tiles[k]->setCaption(syllable);
+    }
+    KeepFarTilesOnBoard();
+    SyllableCount = qint16(count);
+}
+
+int TFOperacje::RandomFreeTile(int max, TileSet used) const
+{
+    const TileSet blocked = used | 1u;
+    int k;
+    do {
+        k = Random(max + 1);
+    } while (blocked & (1u << k));
+    return k;
+}
+
+TileSet TFOperacje::TilesOfWord() const
+{
+    TileSet set = 0;
+    for (int i = 1; i <= SyllableCount; ++i)
+        set |= TileSet(1u << Syllables[i].LabelNo);
+    return set;
+}
+
+TileLabel *TFOperacje::UchwytDoEtyk(int index) const
+{
+    return index >= 1 && index <= 10 ? m_tiles[index] : nullptr;
+}
+
+QLabel *TFOperacje::UchwytDoKreski(int index) const
+{
+    return index >= 1 && index <= 10 ? m_dashes[index] : nullptr;
+}
+
+void TFOperacje::FitFrameToSyllables(int count)
+{
+    int w = BaseFrameWidth;
+    if (count > 4)
+        w = BaseFrameWidth + int(BaseFrameWidth * double(count - 4) / 10);
+    ui->lg->resize(w, ui->lg->height());
+    ui->ld->resize(w, ui->ld->height());
+    ui->lp->move(ui->ll->x() + w - 1, ui->lp->y());
+}
+
+void TFOperacje::KeepTileOnBoard(QLabel *tile, int margin)
+{
+    // The limit is where the window's right side stands when it is at its home
+    // position (10 px from the screen's edge), wherever it has been moved since.
+    const int rightLimit = 10 + width();
+    const int overflow = tile->x() + tile->width() - rightLimit;
+    if (overflow > 0)
+        tile->move(tile->x() - overflow - margin, tile->y());
+}
+
+void TFOperacje::KeepFarTilesOnBoard()
+{
+    if (!ui->Label5->isHidden())
+        KeepTileOnBoard(ui->Label5, 20);
+    if (!ui->Label10->isHidden())
+        KeepTileOnBoard(ui->Label10, 20);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+
+#include <array>
+
+class FlagTimer;
+class QLabel;
+class TileLabel;
+namespace Ui { class TFOperacje; }
+
+// One syllable of the current word and the tile that shows it.
+struct TLabel_and_Content
+{
+    quint8 LabelNo = 0;
+    QString Content;
+};
+
+// A set of tile numbers: bit i stands for tile i.
+using TileSet = quint16;
+
+// Program-wide board state. Arrays indexed by tile or syllable number use 1 .. 10.
+extern std::array<TLabel_and_Content, 11> Syllables;
+extern QSet<int> UsedPictures;
+extern int LastPictureIndex;
+extern QString PictureFolder;
+extern std::array<int, 11> TileStartLeft;
+extern std::array<int, 11> TileStartTop;
+
+// The main window and game board.
+class TFOperacje : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFOperacje(QWidget *parent = nullptr);
+    ~TFOperacje() override;
+
+    Ui::TFOperacje *ui;
+
+    // False when creation ended the program (only observable with a test platform).
+    bool created() const { return m_created; }
+
+    qint16 SyllableCount = 0;
+    QColor HoverColor = QColor(255, 0, 0);
+    QString RewardSoundPath;
+    QString WrongSoundPath;
+    int BaseFrameHeight = 0;
+    int BaseFrameWidth = 0;
+    bool Solved = false;
+    bool SplitShown = false;
+    QPoint DragAnchor;
+
+    FlagTimer *TimerOpozniacz;
+    FlagTimer *TimerOrderOk;
+    FlagTimer *TBlinkSylaba;
+
+    void FormCreate();
+    void FormShow();
+    void ParametryClick();
+    void OProgramieClick();
+
+    void ChoosePuzzle();
+    void DealWord(const QString &fileName);
+    int RandomFreeTile(int max, TileSet used) const;
+    TileSet TilesOfWord() const;
+    TileLabel *UchwytDoEtyk(int index) const;
+    QLabel *UchwytDoKreski(int index) const;
+    void FitFrameToSyllables(int count);
+    void KeepTileOnBoard(QLabel *tile, int margin);
+    void KeepFarTilesOnBoard();
+
+    // The file name of the current puzzle's picture (empty when none).
+    QString CurrentPictureName() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void LoadPicture(const QString &path);
+
+    std::array<TileLabel *, 11> m_tiles{};
+    std::array<QLabel *, 11> m_dashes{};
+    bool m_created = false;
+    bool m_shown = false;
+};
+
+extern TFOperacje *FOperacje;

@@ -1,0 +1,125 @@
+#include "u_parametry.h"
+#include "ui_parametry.h"
+
+#include "paths.h"
+#include "u_operacje.h"
+#include "ui_operacje.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool FolderChanged = false;
+int PictureCount = 0;
+
+TFParametry *FParametry = nullptr;
+
+QString SystemTriumphSound()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\windows\\media\\tada.wav");
+#else
+    return QString();
+#endif
+}
+
+TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParametry)
+{
+    ui->setupUi(this);
+    // Left only through "OK": no buttons in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    for (QLabel *label : findChildren<QLabel *>())
+        label->adjustSize();
+
+    connect(ui->DEKatalog, &DirectoryEdit::directoryChanged, this, &TFParametry::DEKatalogChange);
+    connect(ui->FileListBox1, &FileListBox::listChanged, this, &TFParametry::FileListBox1Change);
+    connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
+
+    ui->FileListBox1->setDirectory(QStringLiteral("Zasoby"));
+    FormCreate();
+}
+
+TFParametry::~TFParametry() { delete ui; }
+
+void TFParametry::FormCreate()
+{
+    ui->DEKatalog->setDirectory(ui->FileListBox1->directory());
+    ApplyDefaults();
+}
+
+void TFParametry::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFParametry::FormShow()
+{
+    ui->LCount->setText(QString::number(ui->FileListBox1->count()));
+    ui->LCount->adjustSize();
+    FileListBox1Change();
+    FolderChanged = false;
+}
+
+void TFParametry::ApplyDefaults()
+{
+    ui->DEKatalog->setDirectory(resourcesFolder());
+    ui->CBNoGlos->setChecked(false);
+    ui->CBNoObraz->setChecked(false);
+    ui->CBPodpGlos->setChecked(true);
+    ui->CBPodpPismo->setChecked(true);
+    ui->CBPomin->setChecked(true);
+    ui->EPoziom->setText(QStringLiteral("4"));
+    ui->CBGrid->setChecked(true);
+    ui->CBBeep->setChecked(true);
+    ui->RBRed->setChecked(true);
+    ui->CBNoRepeat->setChecked(true);
+    const QString triumph = SystemTriumphSound();
+    if (!triumph.isEmpty() && QFileInfo::exists(triumph)) {
+        ui->RBOkrzyk->setChecked(true);
+        FOperacje->RewardSoundPath = triumph;
+    } else {
+        ui->RBOklaski->setChecked(true);
+        FOperacje->RewardSoundPath = joinPath(resourcesFolder(), QStringLiteral("oklaski.wav"));
+    }
+    ui->RBMedium->setChecked(true);
+    ui->RBDefault->setChecked(true);
+    FOperacje->WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
+}
+
+void TFParametry::DEKatalogChange()
+{
+    FolderChanged = true;
+    ui->FileListBox1->setDirectory(ui->DEKatalog->directory());
+    PictureFolder = ui->FileListBox1->directory() + QDir::separator();
+    PictureCount = ui->FileListBox1->count();
+    ui->LCount->setText(QString::number(PictureCount));
+    ui->LCount->adjustSize();
+    FOperacje->ui->BDalej->setEnabled(PictureCount > 0);
+}
+
+void TFParametry::FileListBox1Change()
+{
+    ui->ListBox1->clear();
+    ui->ListBox1->addItems(ui->FileListBox1->items());
+}
+
+void TFParametry::BOKClick()
+{
+    ApplyHoverColor(FOperacje->HoverColor);
+    accept();
+}
+
+void TFParametry::ApplyHoverColor(QColor &color) const
+{
+    // Examined in this order; the last checked one wins.
+    if (ui->RBBlack->isChecked())
+        color = QColor(0, 0, 0);
+    if (ui->RBGreen->isChecked())
+        color = QColor(0, 128, 0);
+    if (ui->RBBlue->isChecked())
+        color = QColor(0, 0, 255);
+    if (ui->RBMaroon->isChecked())
+        color = QColor(128, 0, 0);
+    if (ui->RBRed->isChecked())
+        color = QColor(255, 0, 0);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+namespace Ui { class TFParametry; }
+
+// Picture-folder state of the settings window.
+extern bool FolderChanged;
+extern int PictureCount;
+
+// The settings window: its controls are the settings the board reads.
+class TFParametry : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFParametry(QWidget *parent = nullptr);
+    ~TFParametry() override;
+
+    Ui::TFParametry *ui;
+
+    void FormCreate();
+    void FormShow();
+    void ApplyDefaults();
+    void DEKatalogChange();
+    void FileListBox1Change();
+    void BOKClick();
+    // Writes the colour of the checked colour button into color; keeps it when none is.
+    void ApplyHoverColor(QColor &color) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The system's own triumph sound, used for the reward when it exists.
+QString SystemTriumphSound();
+
+extern TFParametry *FParametry;
