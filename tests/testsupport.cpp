@@ -1,0 +1,55 @@
+#include "testsupport.h"
+
+#include "application.h"
+#include "u_operacje.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+GameFolder::GameFolder(const QStringList &pictures, bool withZasoby)
+    : m_previous(QDir::currentPath())
+{
+    if (withZasoby)
+        QDir(m_dir.path()).mkdir(QStringLiteral("Zasoby"));
+    for (const QString &name : pictures)
+        addPicture(name);
+    QDir::setCurrent(m_dir.path());
+}
+
+GameFolder::~GameFolder() { QDir::setCurrent(m_previous); }
+
+QString GameFolder::zasoby() const { return m_dir.path() + QStringLiteral("/Zasoby"); }
+
+void GameFolder::addPicture(const QString &name, const QByteArray &contents) const
+{
+    const QString file = zasoby() + u'/' + name;
+    if (!contents.isNull()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        return;
+    }
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(file, "JPG"));
+}
+
+bool CreateGame()
+{
+    LastPictureIndex = -1;
+    UsedPictures.clear();
+    PictureFolder.clear();
+    return CreateForms();
+}
+
+bool StartGame()
+{
+    if (!CreateGame())
+        return false;
+    FOperacje->show();
+    return true;
+}
+
+void EndGame() { DestroyForms(); }

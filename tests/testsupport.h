@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+
+// Records what the program asked of the platform instead of doing it.
+class RecordingPlatform : public Platform
+{
+public:
+    struct Message
+    {
+        QString text;
+        QString caption;
+        int flags = 0;
+    };
+
+    RecordingPlatform() { setPlatform(this); }
+    ~RecordingPlatform() override { setPlatform(nullptr); }
+
+    QVector<Message> messages;
+    QStringList errors;
+    int beeps = 0;
+    QVector<int> exits;
+    QStringList urls;
+    quint32 seed = 12345;
+
+    void messageBox(const QString &text, const QString &caption, int flags) override
+    {
+        messages.append({text, caption, flags});
+    }
+    void errorDialog(const QString &text) override { errors << text; }
+    void beep() override { ++beeps; }
+    void endProgram(int exitCode) override { exits << exitCode; }
+    quint32 randomSeed() override { return seed++; }
+    bool openUrl(const QString &url) override
+    {
+        urls << url;
+        return true;
+    }
+};
+
+// A working folder made for one test: "Zasoby" with the named pictures (tiny
+// real JPGs), entered as the current directory for the fixture's lifetime.
+class GameFolder
+{
+public:
+    explicit GameFolder(const QStringList &pictures = {}, bool withZasoby = true);
+    ~GameFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString zasoby() const;
+    // Writes a small JPG (or any bytes, when contents is given) into Zasoby.
+    void addPicture(const QString &name, const QByteArray &contents = QByteArray()) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Creates the three windows in the current folder, resetting the board's
+// program-wide state first; false when creation ended the program.
+bool CreateGame();
+// Creates the game and shows the main window, which deals the first puzzle.
+bool StartGame();
+void EndGame();

@@ -1,0 +1,104 @@
+#include "pictureloader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPicture : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fitsTheBox_data();
+    void fitsTheBox();
+    void phonePhotoStandsUpright();
+    void unreadableGivesNothing();
+
+private:
+    QTemporaryDir m_dir;
+    QString save(const QImage &image, const QString &name, const QByteArray &exifApp1 = {});
+};
+
+// A JPEG with an optional APP1 segment put right after its start marker.
+QString TestPicture::save(const QImage &image, const QString &name, const QByteArray &exifApp1)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    if (!exifApp1.isEmpty())
+        jpeg.insert(2, exifApp1);
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(jpeg);
+    return path;
+}
+
+// EXIF APP1 holding just the orientation tag.
+static QByteArray exifOrientation(quint16 orientation)
+{
+    QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
+    tiff += QByteArray("\x00\x01", 2);                  // one entry
+    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8);  // Orientation, SHORT, 1
+    tiff += char(orientation >> 8);
+    tiff += char(orientation & 0xFF);
+    tiff += QByteArray("\x00\x00\x00\x00\x00\x00", 6);  // padding, no next IFD
+    const QByteArray body = QByteArray("Exif\x00\x00", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = body.size() + 2;
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    return segment + body;
+}
+
+void TestPicture::fitsTheBox_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("large landscape photo") << QSize(1600, 1200) << QSize(385, 288);
+    QTest::newRow("large portrait photo") << QSize(900, 1800) << QSize(188, 377);
+    QTest::newRow("small picture grows") << QSize(100, 100) << QSize(377, 377);
+}
+
+void TestPicture::fitsTheBox()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, shown);
+    QImage image(stored, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    const QString path = save(image, QStringLiteral("fit.jpg"));
+    QCOMPARE(LoadPictureForBox(path, QSize(385, 377)).size(), shown);
+}
+
+void TestPicture::phonePhotoStandsUpright()
+{
+    // Stored landscape, left half red; orientation 6 turns it a quarter to the
+    // right, so it stands as a portrait with red on top.
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, 200, 200, Qt::red);
+    const QString path = save(image, QStringLiteral("phone.jpg"), exifOrientation(6));
+
+    const QImage shown = LoadPictureForBox(path, QSize(385, 377));
+    QCOMPARE(shown.size(), QSize(188, 377));
+    const QColor top = shown.pixelColor(94, 40);
+    const QColor bottom = shown.pixelColor(94, 330);
+    QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
+    QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
+}
+
+void TestPicture::unreadableGivesNothing()
+{
+    QFile f(m_dir.filePath(QStringLiteral("broken.jpg")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QVERIFY(LoadPictureForBox(f.fileName(), QSize(385, 377)).isNull());
+    QVERIFY(LoadPictureForBox(m_dir.filePath(QStringLiteral("none.jpg")), QSize(385, 377)).isNull());
+}
+
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"

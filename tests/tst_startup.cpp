@@ -1,0 +1,141 @@
+#include "filelistbox.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "ui_operacje.h"
+#include "ui_parametry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingZasobyEndsQuietly_data();
+    void missingZasobyEndsQuietly();
+    void firstShow();
+    void skipButtonFollowsThreshold_data();
+    void skipButtonFollowsThreshold();
+    void settingsAtStart();
+};
+
+void TestStartup::missingZasobyEndsQuietly_data()
+{
+    QTest::addColumn<bool>("asFile");
+    QTest::newRow("no folder") << false;
+    QTest::newRow("a file named Zasoby") << true;
+}
+
+void TestStartup::missingZasobyEndsQuietly()
+{
+    QFETCH(bool, asFile);
+    RecordingPlatform recorder;
+    GameFolder folder({}, false);
+    if (asFile) {
+        QFile file(folder.path() + QStringLiteral("/Zasoby"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    QVERIFY(!CreateGame());
+    QCOMPARE(recorder.messages.size(), 1);
+    QCOMPARE(recorder.messages[0].text,
+             QStringLiteral("Problem z dostępem do katalogu Zasoby. Prawdopodobnie nie rozpakowałaś "
+                            "programu do osobnego folderu. Program kończy pracę."));
+    QCOMPARE(recorder.messages[0].caption, QStringLiteral("Wyrazogram"));
+    QCOMPARE(recorder.messages[0].flags, 48);
+    QCOMPARE(recorder.exits, QVector<int>{0});
+    QVERIFY(FParametry == nullptr);
+    QVERIFY(FOperacje->isHidden());
+    QVERIFY(QApplication::topLevelWidgets().size() >= 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible());
+    EndGame();
+}
+
+void TestStartup::firstShow()
+{
+    RecordingPlatform recorder;
+    GameFolder folder({QStringLiteral("cho-in-ka.jpg"), QStringLiteral("miś.jpg"),
+                       QStringLiteral("wie-ża.jpg")});
+    QVERIFY(StartGame());
+    auto *ui = FOperacje->ui;
+
+    QCOMPARE(FOperacje->windowTitle(), QStringLiteral("Liczba obrazkow : 3"));
+    QVERIFY(!ui->BDalej->isEnabled());
+    QVERIFY(!ui->BDalej->hasFocus());
+    QVERIFY(FOperacje->focusWidget() == nullptr || !FOperacje->focusWidget()->hasFocus());
+    QVERIFY(ui->ltrim->isHidden());
+    QCOMPARE(ui->LMS->text(), QStringLiteral(" "));
+    QVERIFY(!FOperacje->Solved);
+    QVERIFY(!FOperacje->SplitShown);
+    QCOMPARE(FOperacje->HoverColor, QColor(255, 0, 0));
+    QCOMPARE(FOperacje->WrongSoundPath,
+             QDir::toNativeSeparators(folder.path() + QStringLiteral("/Zasoby/zle.wav")));
+    QCOMPARE(PictureFolder, QDir::toNativeSeparators(folder.zasoby()) + QDir::separator());
+    QVERIFY(!ui->Image1->isHidden());
+    QVERIFY(!ui->BPodpowiedz->isHidden());
+    QVERIFY(!ui->BGraj->isHidden());
+    QVERIFY(!ui->BSylabizuj->isHidden());
+
+    // The picture on the board is the catalogue's selected one, and its word is dealt.
+    const QString current = FOperacje->CurrentPictureName();
+    QVERIFY(!current.isEmpty());
+    QVERIFY(!ui->Image1->pixmap().isNull());
+    QCOMPARE(FOperacje->SyllableCount, qint16(current.count(u'-') + 1));
+    QVERIFY(recorder.messages.isEmpty());
+    EndGame();
+}
+
+void TestStartup::skipButtonFollowsThreshold_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("pominShown");
+    QTest::newRow("two syllables, threshold 3") << QStringLiteral("ba-ba.jpg") << false;
+    QTest::newRow("three syllables, threshold 3") << QStringLiteral("cho-in-ka.jpg") << true;
+}
+
+void TestStartup::skipButtonFollowsThreshold()
+{
+    QFETCH(QString, picture);
+    QFETCH(bool, pominShown);
+    RecordingPlatform recorder;
+    GameFolder folder({picture});
+    QVERIFY(CreateGame());
+    FParametry->ui->EPoziom->setText(QStringLiteral("3"));
+    FOperacje->show();
+    QCOMPARE(!FOperacje->ui->BPomin->isHidden(), pominShown);
+    EndGame();
+}
+
+void TestStartup::settingsAtStart()
+{
+    RecordingPlatform recorder;
+    GameFolder folder({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    QVERIFY(CreateGame());
+    auto *s = FParametry->ui;
+    QCOMPARE(s->EPoziom->text(), QStringLiteral("4"));
+    QVERIFY(s->RBMedium->isChecked());
+    QVERIFY(s->RBDefault->isChecked());
+    QVERIFY(s->RBRed->isChecked());
+    QVERIFY(s->RBOklaski->isChecked());
+    QVERIFY(s->CBNoRepeat->isChecked() && s->CBGrid->isChecked() && s->CBBeep->isChecked());
+    QVERIFY(!s->CBNoGlos->isChecked() && !s->CBNoObraz->isChecked());
+    QCOMPARE(s->DEKatalog->directory(), QDir::toNativeSeparators(folder.zasoby()));
+    QCOMPARE(s->FileListBox1->count(), 2);
+    QCOMPARE(s->LCount->text(), QStringLiteral("2"));
+    QCOMPARE(PictureCount, 2);
+    QCOMPARE(FOperacje->RewardSoundPath,
+             QDir::toNativeSeparators(folder.zasoby() + QStringLiteral("/oklaski.wav")));
+    // BDalej follows the picture count before the first show disables it.
+    QVERIFY(FOperacje->ui->BDalej->isEnabled());
+    QVERIFY(FParametry->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!FParametry->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EndGame();
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
