@@ -38,9 +38,14 @@ void TestCatalogue::listingRules()
     for (const char *name : {"b.jpg", "A.JPG", "c.png", "d.Jpg", "e.jpeg", "f.jpg.txt", ".jpg", ".ukryty.jpg"})
         folder.addPicture(QString::fromUtf8(name), "x");
     QDir(folder.zasoby()).mkdir(QStringLiteral("x.jpg"));
+    // Links count as what they point at.
+    QVERIFY(QFile::link(folder.zasoby() + QStringLiteral("/b.jpg"), folder.zasoby() + QStringLiteral("/l.jpg")));
+    QVERIFY(QFile::link(folder.zasoby() + QStringLiteral("/x.jpg"), folder.zasoby() + QStringLiteral("/y.jpg")));
+    QVERIFY(QFile::link(folder.zasoby() + QStringLiteral("/nic"), folder.zasoby() + QStringLiteral("/z.jpg")));
 
     QCOMPARE(ListPictures(folder.zasoby()),
-             (QStringList{QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("d.Jpg")}));
+             (QStringList{QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("d.Jpg"),
+                          QStringLiteral("l.jpg")}));
     QCOMPARE(ListPictures(folder.zasoby() + QStringLiteral("/nie-ma")), QStringList());
     QCOMPARE(ListPictures(QString()), QStringList());
 }
