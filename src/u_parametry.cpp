@@ -5,7 +5,9 @@
 #include "u_operacje.h"
 #include "ui_operacje.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QFileInfo>
 
 bool FolderChanged = false;
@@ -29,6 +31,12 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
+    // Check marks take more room here than in the layout's home toolkit:
+    // widen a caption that would be cut, never narrow one.
+    for (QAbstractButton *box : findChildren<QAbstractButton *>()) {
+        if (qobject_cast<QCheckBox *>(box) || qobject_cast<QRadioButton *>(box))
+            box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
+    }
 
     connect(ui->DEKatalog, &DirectoryEdit::directoryChanged, this, &TFParametry::DEKatalogChange);
     connect(ui->FileListBox1, &FileListBox::listChanged, this, &TFParametry::FileListBox1Change);
