@@ -5,7 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev libsndfile1-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libsndfile1-dev
           fonts-liberation fonts-dejavu-core
           pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils)
 

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "audiooutput.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -51,7 +53,26 @@ public:
     }
 
     bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
+
+    bool playSound(const QString &path) override
+    {
+        if (!QCoreApplication::instance())
+            return false;
+        if (!audio) {
+            audio = new AudioOutput;
+            // Audio objects must not outlive the application object.
+            qAddPostRoutine([] {
+                delete audio;
+                audio = nullptr;
+            });
+        }
+        return audio->play(path);
+    }
+
+    static AudioOutput *audio;
 };
+
+AudioOutput *RealPlatform::audio = nullptr;
 
 RealPlatform realPlatform;
 Platform *current = &realPlatform;

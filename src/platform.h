@@ -6,7 +6,7 @@
 class QWidget;
 
 // The few services that cannot run inside a test (modal boxes, the beep,
-// ending the process, opening a browser, seeding). The program uses the real
+// ending the process, opening a browser, seeding, sound output). The program uses the real
 // ones; tests install a recorder through setPlatform().
 class Platform
 {
@@ -24,6 +24,9 @@ public:
     virtual void endProgram(int exitCode) = 0;
     virtual quint32 randomSeed() = 0;
     virtual bool openUrl(const QString &url) = 0;
+    // Starts a sound file in the background, cutting off the one playing.
+    // False when it cannot be played (the one playing then goes on).
+    virtual bool playSound(const QString &path) = 0;
 };
 
 Platform &platform();

@@ -11,6 +11,7 @@
 #include "tilelabel.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
+#include "u_pudlo.h"
 #include "ui_oprogramie.h"
 #include "ui_parametry.h"
 #include "wordname.h"
@@ -26,6 +27,7 @@ int LastPictureIndex = -1;
 QString PictureFolder;
 std::array<int, 11> TileStartLeft{};
 std::array<int, 11> TileStartTop{};
+TMediaPlayerSki *Player = nullptr;
 
 TFOperacje *FOperacje = nullptr;
 
@@ -55,7 +57,12 @@ TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOper
     FormCreate();
 }
 
-TFOperacje::~TFOperacje() { delete ui; }
+TFOperacje::~TFOperacje()
+{
+    delete Player;
+    Player = nullptr;
+    delete ui;
+}
 
 void TFOperacje::FormCreate()
 {
@@ -99,6 +106,9 @@ void TFOperacje::FormCreate()
 
     BaseFrameHeight = ui->lp->height();
     BaseFrameWidth = ui->lg->width();
+
+    Player = new TMediaPlayerSki(TimerOpozniacz);
+    connect(TimerOpozniacz, &QTimer::timeout, this, &TFOperacje::TimerOpozniaczTimer);
     m_created = true;
 }
 
@@ -135,6 +145,16 @@ void TFOperacje::FormShow()
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
 
+    if (!settings.CBNoGlos->isChecked()) {
+        const QString path = PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
+            + QStringLiteral(".wav");
+        if (QFileInfo(path).isFile()) {
+            Player->FileName = path;
+            Player->Delayed = true;
+            Player->Play();
+        }
+    }
+
     FParametry->ApplyHoverColor(HoverColor);
 
     ui->Image1->setVisible(!settings.CBNoObraz->isChecked());
@@ -146,6 +166,8 @@ void TFOperacje::FormShow()
 
     WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
 }
+
+void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }
 
 void TFOperacje::ParametryClick()
 {

@@ -9,6 +9,7 @@
 #include <array>
 
 class FlagTimer;
+class TMediaPlayerSki;
 class QLabel;
 class TileLabel;
 namespace Ui { class TFOperacje; }
@@ -30,6 +31,7 @@ extern int LastPictureIndex;
 extern QString PictureFolder;
 extern std::array<int, 11> TileStartLeft;
 extern std::array<int, 11> TileStartTop;
+extern TMediaPlayerSki *Player;
 
 // The main window and game board.
 class TFOperacje : public QMainWindow
@@ -60,6 +62,7 @@ public:
 
     void FormCreate();
     void FormShow();
+    void TimerOpozniaczTimer();
     void ParametryClick();
     void OProgramieClick();
 

@@ -2,6 +2,8 @@
 
 #include "platform.h"
 
+#include <QByteArrayList>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +28,9 @@ public:
     int beeps = 0;
     QVector<int> exits;
     QStringList urls;
+    QStringList sounds;       // every sound started, in order
+    QByteArrayList soundData; // what each one held when it started
+    bool soundWorks = true;   // false: the output refuses every sound
     quint32 seed = 12345;
 
     void messageBox(const QString &text, const QString &caption, int flags) override
@@ -40,6 +45,15 @@ public:
     {
         urls << url;
         return true;
+    }
+    bool playSound(const QString &path) override
+    {
+        if (soundWorks) {
+            sounds << path;
+            QFile f(path);
+            soundData << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return soundWorks;
     }
 };
 

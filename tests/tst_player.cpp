@@ -1,0 +1,244 @@
+#include "flagtimer.h"
+#include "testsupport.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "u_pudlo.h"
+#include "ui_parametry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void twoDelayedPlaysGiveOneTick();
+    void immediatePlayCancelsDelayed();
+    void copyInTemp();
+    void copyInPrivateFolderWithoutTemp();
+    void plantedLinkIsReplaced();
+    void sameCopyNameNewContents();
+    void failuresBeep_data();
+    void failuresBeep();
+    void firstWordSpokenAfterShow_data();
+    void firstWordSpokenAfterShow();
+
+private:
+    QString write(const QString &name, const QByteArray &contents);
+
+    RecordingPlatform *m_recorder = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+    FlagTimer *m_timer = nullptr;
+    TMediaPlayerSki *m_player = nullptr;
+};
+
+void TestPlayer::init()
+{
+    m_recorder = new RecordingPlatform;
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkdir(QStringLiteral("temp"));
+    qputenv("TEMP", QFile::encodeName(m_dir->filePath(QStringLiteral("temp"))));
+    m_timer = new FlagTimer;
+    m_timer->setInterval(750);
+    m_player = new TMediaPlayerSki(m_timer);
+    connect(m_timer, &QTimer::timeout, m_timer, [this] { m_player->PlayNow(); });
+}
+
+void TestPlayer::cleanup()
+{
+    delete m_player;
+    delete m_timer;
+    delete m_dir;
+    delete m_recorder;
+    qunsetenv("TEMP");
+}
+
+QString TestPlayer::write(const QString &name, const QByteArray &contents)
+{
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(contents);
+    return path;
+}
+
+void TestPlayer::twoDelayedPlaysGiveOneTick()
+{
+    m_player->FileName = write(QStringLiteral("pierwszy.wav"), "first");
+    m_player->Delayed = true;
+    m_player->Play();
+    QVERIFY(m_timer->isActive());
+    QTest::qWait(300);
+    m_player->FileName = write(QStringLiteral("drugi.wav"), "second");
+    m_player->Play();
+    // Not restarted: the count goes on from the first request.
+    QVERIFY(m_timer->remainingTime() < 700);
+    QVERIFY(m_recorder->sounds.isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder->sounds.size(), 1, 5000);
+    QCOMPARE(m_recorder->soundData[0], QByteArray("second"));
+    QVERIFY(!m_timer->isActive());
+    QTest::qWait(1000);
+    QCOMPARE(m_recorder->sounds.size(), 1);
+}
+
+void TestPlayer::immediatePlayCancelsDelayed()
+{
+    m_player->FileName = write(QStringLiteral("opozniony.wav"), "delayed");
+    m_player->Delayed = true;
+    m_player->Play();
+    m_player->FileName = write(QStringLiteral("teraz.wav"), "now");
+    m_player->Delayed = false;
+    m_player->Play();
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"now"});
+    QVERIFY(!m_timer->isActive());
+    QTest::qWait(1200);
+    QCOMPARE(m_recorder->sounds.size(), 1);
+    QCOMPARE(m_recorder->beeps, 0);
+}
+
+void TestPlayer::copyInTemp()
+{
+    m_player->FileName = write(QStringLiteral("długopis.wav"), "pen");
+    m_player->PlayNow();
+    const QString expected = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("temp/kopia_ansii.wav")));
+    QCOMPARE(m_player->CopyPath, expected);
+    QCOMPARE(m_recorder->sounds, QStringList{expected});
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"pen"});
+    // Only the copy is left beside it: no half-written files.
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kopia_ansii.wav")});
+}
+
+void TestPlayer::copyInPrivateFolderWithoutTemp()
+{
+    qunsetenv("TEMP");
+    m_player->FileName = write(QStringLiteral("żaba.wav"), "frog");
+    m_player->PlayNow();
+    const QFileInfo copy(m_player->CopyPath);
+    QCOMPARE(copy.fileName(), QStringLiteral("kopia_ansii.wav"));
+    QVERIFY(copy.absolutePath().startsWith(QDir::tempPath() + u'/'));
+    QVERIFY(copy.absolutePath() != QDir::tempPath());
+    const QFileInfo folder(copy.absolutePath());
+    QVERIFY(!folder.isSymLink());
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                     | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"frog"});
+    QCOMPARE(m_recorder->beeps, 0);
+}
+
+void TestPlayer::plantedLinkIsReplaced()
+{
+    const QString victim = write(QStringLiteral("cudzy.txt"), "keep me");
+    const QString copy = m_dir->filePath(QStringLiteral("temp/kopia_ansii.wav"));
+    QVERIFY(QFile::link(victim, copy));
+    m_player->FileName = write(QStringLiteral("kot.wav"), "cat");
+    m_player->PlayNow();
+
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(copy).isSymLink());
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"cat"});
+}
+
+void TestPlayer::sameCopyNameNewContents()
+{
+    m_player->FileName = write(QStringLiteral("a.wav"), "one");
+    m_player->PlayNow();
+    m_player->FileName = write(QStringLiteral("b.wav"), "two");
+    m_player->PlayNow();
+    QCOMPARE(m_recorder->sounds.size(), 2);
+    QCOMPARE(m_recorder->sounds[0], m_recorder->sounds[1]);
+    QCOMPARE(m_recorder->soundData, (QByteArrayList{"one", "two"}));
+}
+
+void TestPlayer::failuresBeep_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("source missing") << QStringLiteral("missing");
+    QTest::newRow("source is a folder") << QStringLiteral("folder");
+    QTest::newRow("temp folder missing") << QStringLiteral("no temp");
+    QTest::newRow("temp is a file") << QStringLiteral("temp file");
+    QTest::newRow("output refuses (not a WAV, no device)") << QStringLiteral("output");
+}
+
+void TestPlayer::failuresBeep()
+{
+    QFETCH(QString, failure);
+    // A sound is already playing; a delayed request is pending.
+    m_player->FileName = write(QStringLiteral("gra.wav"), "playing");
+    m_player->PlayNow();
+    m_player->Delayed = true;
+    m_player->Play();
+    QVERIFY(m_timer->isActive());
+
+    m_player->FileName = write(QStringLiteral("nowy.wav"), "new");
+    if (failure == QLatin1String("missing"))
+        m_player->FileName = m_dir->filePath(QStringLiteral("nie-ma.wav"));
+    else if (failure == QLatin1String("folder"))
+        m_player->FileName = m_dir->filePath(QStringLiteral("temp"));
+    else if (failure == QLatin1String("no temp"))
+        qputenv("TEMP", QFile::encodeName(m_dir->filePath(QStringLiteral("nie-ma"))));
+    else if (failure == QLatin1String("temp file"))
+        qputenv("TEMP", QFile::encodeName(write(QStringLiteral("plik"), "x")));
+    else
+        m_recorder->soundWorks = false;
+    m_player->Delayed = false;
+    m_player->Play();
+
+    QCOMPARE(m_recorder->beeps, 1);
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"playing"});
+    QVERIFY(!m_timer->isActive());
+}
+
+void TestPlayer::firstWordSpokenAfterShow_data()
+{
+    QTest::addColumn<bool>("noGlos");
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("spoken") << false << true;
+    QTest::newRow("CBNoGlos checked") << true << true;
+    QTest::newRow("no recording") << false << false;
+}
+
+void TestPlayer::firstWordSpokenAfterShow()
+{
+    QFETCH(bool, noGlos);
+    QFETCH(bool, recording);
+    delete m_player;  // the game has its own
+    m_player = nullptr;
+    GameFolder folder({QStringLiteral("cho-in-ka.jpg")});
+    if (recording)
+        folder.addPicture(QStringLiteral("choinka.wav"), "choinka");
+    QVERIFY(CreateGame());
+    FParametry->ui->CBNoGlos->setChecked(noGlos);
+    FOperacje->show();
+
+    const bool spoken = recording && !noGlos;
+    QCOMPARE(FOperacje->TimerOpozniacz->isActive(), spoken);
+    QVERIFY(m_recorder->sounds.isEmpty());
+    if (spoken) {
+        // The folder's own path holds a hyphen; only the word loses its hyphens.
+        QVERIFY(PictureFolder.contains(u'-'));
+        QCOMPARE(Player->FileName, PictureFolder + QStringLiteral("choinka.wav"));
+        QTRY_COMPARE(m_recorder->sounds.size(), 1);
+        QCOMPARE(m_recorder->soundData[0], QByteArray("choinka"));
+    } else {
+        QTest::qWait(1000);
+        QVERIFY(m_recorder->sounds.isEmpty());
+    }
+    QVERIFY(!FOperacje->TimerOpozniacz->isActive());
+    QCOMPARE(m_recorder->beeps, 0);
+    EndGame();
+}
+
+QTEST_MAIN(TestPlayer)
+#include "tst_player.moc"
