@@ -1,0 +1,280 @@
+// Sound through the real output: decoding of every PCM format, and what
+// actually reaches a PulseAudio null sink, captured from its monitor.
+
+#include "audiooutput.h"
+#include "flagtimer.h"
+#include "platform.h"
+#include "u_pudlo.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+constexpr int CaptureRate = 44100;
+
+// A WAV file of the given sample format holding a sine of the given frequency.
+QByteArray makeWav(int bits, bool isFloat, int channels, int rate, double seconds, double hz, double amp = 0.5)
+{
+    const int frames = int(rate * seconds);
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const double v = amp * std::sin(2 * M_PI * hz * i / rate);
+        for (int c = 0; c < channels; ++c) {
+            if (isFloat) {
+                float f = float(v);
+                data.append(reinterpret_cast<const char *>(&f), 4);
+            } else if (bits == 8) {
+                data.append(char(quint8(128 + std::lround(v * 127))));
+            } else {
+                const qint64 full = std::llround(v * ((1LL << (bits - 1)) - 1));
+                for (int b = 0; b < bits / 8; ++b)
+                    data.append(char((full >> (8 * b)) & 0xFF));
+            }
+        }
+    }
+    const int blockAlign = channels * bits / 8;
+    QByteArray out("RIFF");
+    const auto u32 = [&](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(quint32(36 + data.size()));
+    out.append("WAVEfmt ");
+    u32(16);
+    u16(isFloat ? 3 : 1);
+    u16(quint16(channels));
+    u32(quint32(rate));
+    u32(quint32(rate * blockAlign));
+    u16(quint16(blockAlign));
+    u16(quint16(bits));
+    out.append("data");
+    u32(quint32(data.size()));
+    return out + data;
+}
+
+// Windows of 10 ms of the capture, each described by its loudness and its
+// zero-crossing count (about 2 per 10 ms for every 100 Hz).
+struct Window
+{
+    int peak;
+    int crossings;
+};
+
+QVector<Window> windows(const QVector<qint16> &s)
+{
+    QVector<Window> out;
+    const int n = CaptureRate / 100;
+    for (int start = 0; start + n <= s.size(); start += n) {
+        Window w{0, 0};
+        for (int i = start; i < start + n; ++i) {
+            w.peak = qMax(w.peak, qAbs(int(s[i])));
+            if (i > start && (s[i] < 0) != (s[i - 1] < 0))
+                ++w.crossings;
+        }
+        out << w;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAudio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void decodesEveryFormat_data();
+    void decodesEveryFormat();
+    void heardWhole_data();
+    void heardWhole();
+    void newSoundCutsOld();
+
+private:
+    QString file(const QString &name, const QByteArray &contents);
+    QVector<qint16> capture(const std::function<void()> &play, int waitMs);
+
+    QTemporaryDir m_dir;
+    QProcess m_pilot;
+    QString m_marker;
+    FlagTimer m_timer;
+    TMediaPlayerSki m_player{&m_timer};
+};
+
+QString TestAudio::file(const QString &name, const QByteArray &contents)
+{
+    QFile f(m_dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(contents);
+    return f.fileName();
+}
+
+void TestAudio::initTestCase()
+{
+    qputenv("TEMP", QFile::encodeName(m_dir.path()));
+    // A quiet pilot tone keeps the sink running, so that the monitor hands
+    // over the whole of every sound.
+    const QString pilot = file(QStringLiteral("pilot.wav"), makeWav(16, false, 1, CaptureRate, 60, 100, 0.003));
+    m_pilot.start(QStringLiteral("paplay"), {pilot});
+    m_marker = file(QStringLiteral("marker.wav"), makeWav(16, false, 1, CaptureRate, 0.2, 2000));
+    QVERIFY2(m_pilot.waitForStarted(), "paplay is needed: run under tests/with-pulse.sh");
+}
+
+void TestAudio::cleanupTestCase()
+{
+    m_pilot.kill();
+    m_pilot.waitForFinished();
+}
+
+QVector<qint16> TestAudio::capture(const std::function<void()> &play, int waitMs)
+{
+    QProcess rec;
+    rec.start(QStringLiteral("parecord"),
+              {QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+               QStringLiteral("--channels=1"), QStringLiteral("--device=nul.monitor"),
+               QStringLiteral("--latency-msec=20")});
+    if (!rec.waitForStarted())
+        return {};
+    // The monitor loses the start of the first sound it carries: open it
+    // with a marker, and keep only what comes after the marker.
+    QProcess::execute(QStringLiteral("paplay"), {m_marker});
+    QTest::qWait(1000);
+    play();
+    // The null sink hands audio to its monitor in blocks: wait well past the end.
+    QTest::qWait(waitMs + 2000);
+    rec.terminate();
+    rec.waitForFinished();
+    const QByteArray raw = rec.readAllStandardOutput();
+    QVector<qint16> samples(raw.size() / 2);
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
+    int i = 0;
+    while (i < samples.size() && qAbs(int(samples[i])) < 3000)
+        ++i;
+    const int loudEnd = i;
+    for (int quiet = 0; i < samples.size() && quiet < CaptureRate / 10; ++i)
+        quiet = qAbs(int(samples[i])) < 3000 ? quiet + 1 : 0;
+    return loudEnd < samples.size() ? samples.mid(i) : QVector<qint16>();
+}
+
+void TestAudio::decodesEveryFormat_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("isFloat");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("8-bit mono 11025") << 8 << false << 1 << 11025;
+    QTest::newRow("16-bit stereo 44100") << 16 << false << 2 << 44100;
+    QTest::newRow("24-bit mono 48000") << 24 << false << 1 << 48000;
+    QTest::newRow("32-bit int stereo 22050") << 32 << false << 2 << 22050;
+    QTest::newRow("32-bit float mono 96000") << 32 << true << 1 << 96000;
+}
+
+void TestAudio::decodesEveryFormat()
+{
+    QFETCH(int, bits);
+    QFETCH(bool, isFloat);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    const QString path = file(QStringLiteral("f.wav"), makeWav(bits, isFloat, channels, rate, 0.5, 441, 0.5));
+    QByteArray samples;
+    int gotRate = 0, gotChannels = 0;
+    QVERIFY(AudioOutput::decode(path, samples, gotRate, gotChannels));
+    QCOMPARE(gotRate, rate);
+    QCOMPARE(gotChannels, channels);
+    const auto *f = reinterpret_cast<const float *>(samples.constData());
+    const int frames = int(samples.size() / sizeof(float) / channels);
+    QVERIFY(frames >= rate / 2);  // the sound, then a tail of silence
+    const double tolerance = bits == 8 ? 0.02 : 0.001;
+    for (int i : {1, 17, rate / 4, rate / 2 - 1}) {
+        const double expected = 0.5 * std::sin(2 * M_PI * 441 * i / rate);
+        QVERIFY2(std::abs(f[i * channels] - expected) < tolerance, qPrintable(QString::number(i)));
+        QCOMPARE(f[i * channels + channels - 1], f[i * channels]);
+    }
+    QCOMPARE(f[(frames - 1) * channels], 0.0f);
+
+    QVERIFY(!AudioOutput::decode(file(QStringLiteral("nie.wav"), "not a sound at all"), samples, gotRate, gotChannels));
+}
+
+void TestAudio::heardWhole_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("isFloat");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("16-bit mono 22050, 1.0 s") << 16 << false << 1 << 22050 << 1.0;
+    QTest::newRow("32-bit float stereo 48000, 1.5 s") << 32 << true << 2 << 48000 << 1.5;
+}
+
+void TestAudio::heardWhole()
+{
+    QFETCH(int, bits);
+    QFETCH(bool, isFloat);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(double, seconds);
+    setPlatform(nullptr);
+    m_player.FileName = file(QStringLiteral("ton.wav"), makeWav(bits, isFloat, channels, rate, seconds, 440));
+    m_player.Delayed = false;
+    const QVector<qint16> s = capture([&] { m_player.Play(); }, int(seconds * 1000));
+    QVERIFY2(s.size() > CaptureRate, "nothing captured");
+
+    const QVector<Window> w = windows(s);
+    int first = -1, last = -1, loud = 0;
+    for (int i = 0; i < w.size(); ++i) {
+        if (w[i].peak > 3000) {
+            if (first < 0)
+                first = i;
+            last = i;
+            ++loud;
+        }
+    }
+    QVERIFY2(first >= 0, "only silence reached the sink");
+    // Sound from start to end, with no hole in it.
+    QCOMPARE(loud, last - first + 1);
+    const double heard = (last - first + 1) / 100.0;
+    QVERIFY2(std::abs(heard - seconds) <= 0.03, qPrintable(QStringLiteral("heard %1 s").arg(heard)));
+    // It is the tone that was played (about 8.8 crossings per 10 ms).
+    QVERIFY(std::abs(w[(first + last) / 2].crossings - 9) <= 1);
+}
+
+void TestAudio::newSoundCutsOld()
+{
+    // A high tone for 1 s, cut 300 ms in by a low tone of 0.8 s: after the cut
+    // only the low tone may be heard, whole.
+    setPlatform(nullptr);
+    const QString high = file(QStringLiteral("wysoki.wav"), makeWav(16, false, 1, 44100, 1.0, 1000));
+    const QString low = file(QStringLiteral("niski.wav"), makeWav(16, false, 1, 44100, 0.8, 300));
+    const QVector<qint16> s = capture(
+        [&] {
+            m_player.FileName = high;
+            m_player.PlayNow();
+            QTest::qWait(300);
+            m_player.FileName = low;
+            m_player.PlayNow();
+        },
+        1100);
+    // Windows of 10 ms: 'H' the high tone, 'L' the low one, '.' quiet; a
+    // window where one sound gives way to another may be neither.
+    QString seq;
+    for (const Window &x : windows(s))
+        seq += x.peak < 3000 ? u'.' : x.crossings >= 16 ? u'H' : (x.crossings >= 4 && x.crossings <= 8) ? u'L' : u'?';
+    if (qEnvironmentVariableIsSet("AUDIO_DEBUG"))
+        qInfo("%s", qPrintable(seq));
+    const int firstHigh = int(seq.indexOf(QStringLiteral("HHHHH")));
+    const int firstLow = int(seq.indexOf(QStringLiteral("LLLLL")));
+    QVERIFY2(firstHigh >= 0 && firstLow > firstHigh, qPrintable(seq));
+    QVERIFY2(seq.lastIndexOf(u'H') < firstLow, "the old sound was heard after the new one began");
+    const int highs = int(seq.count(u'H'));
+    QVERIFY2(highs >= 25 && highs <= 35, qPrintable(QStringLiteral("old sound ran %1 ms").arg(highs * 10)));
+    const double lowHeard = (seq.lastIndexOf(u'L') - firstLow + 1) / 100.0;
+    QVERIFY2(std::abs(lowHeard - 0.8) <= 0.03, qPrintable(QStringLiteral("new sound %1 s").arg(lowHeard)));
+}
+
+QTEST_MAIN(TestAudio)
+#include "tst_audio.moc"
