@@ -238,6 +238,8 @@ void TestAudio::heardWhole()
     // Sound from start to end, with no hole in it.
     QCOMPARE(loud, last - first + 1);
     const double heard = (last - first + 1) / 100.0;
+    if (qEnvironmentVariableIsSet("AUDIO_DEBUG"))
+        qInfo("heard %.2f s of %.2f s", heard, seconds);
     QVERIFY2(std::abs(heard - seconds) <= 0.03, qPrintable(QStringLiteral("heard %1 s").arg(heard)));
     // It is the tone that was played (about 8.8 crossings per 10 ms).
     QVERIFY(std::abs(w[(first + last) / 2].crossings - 9) <= 1);
