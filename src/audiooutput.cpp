@@ -23,7 +23,7 @@ AudioOutput::AudioOutput(QObject *parent) : QObject(parent) {}
 
 AudioOutput::~AudioOutput() { release(); }
 
-bool AudioOutput::decode(const QString &path, QByteArray &samples, int &rate, int &channels)
+bool AudioOutput::decode(const QString &path, Sound &sound)
 {
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
@@ -34,14 +34,21 @@ bool AudioOutput::decode(const QString &path, QByteArray &samples, int &rate, in
     // Recordings are short; refuse anything absurd rather than eat memory.
     ok = ok && info.frames < qint64(info.samplerate) * 600;
     if (ok) {
+        const int subtype = info.format & SF_FORMAT_SUBMASK;
+        sound.isFloat = !(subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8
+                          || subtype == SF_FORMAT_PCM_16);
+        const int width = sound.isFloat ? int(sizeof(float)) : int(sizeof(short));
         const qint64 tail = qint64(info.samplerate) * TailMs / 1000;
-        samples.fill(0, int((info.frames + tail) * info.channels * qint64(sizeof(float))));
-        const sf_count_t read = sf_readf_float(file, reinterpret_cast<float *>(samples.data()), info.frames);
+        sound.samples.fill(0, int((info.frames + tail) * info.channels * width));
+        char *data = sound.samples.data();
+        const sf_count_t read = sound.isFloat
+            ? sf_readf_float(file, reinterpret_cast<float *>(data), info.frames)
+            : sf_readf_short(file, reinterpret_cast<short *>(data), info.frames);
         ok = read > 0;
         if (ok && read < info.frames)
-            samples.resize(int((read + tail) * info.channels * qint64(sizeof(float))));
-        rate = info.samplerate;
-        channels = info.channels;
+            sound.samples.resize(int((read + tail) * info.channels * width));
+        sound.rate = info.samplerate;
+        sound.channels = info.channels;
     }
     sf_close(file);
     return ok;
@@ -49,25 +56,24 @@ bool AudioOutput::decode(const QString &path, QByteArray &samples, int &rate, in
 
 bool AudioOutput::play(const QString &path)
 {
-    QByteArray samples;
-    int rate = 0, channels = 0;
-    if (!decode(path, samples, rate, channels))
+    Sound sound;
+    if (!decode(path, sound))
         return false;
 
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return false;
     QAudioFormat format;
-    format.setSampleRate(rate);
-    format.setChannelCount(channels);
-    format.setSampleFormat(QAudioFormat::Float);
+    format.setSampleRate(sound.rate);
+    format.setChannelCount(sound.channels);
+    format.setSampleFormat(sound.isFloat ? QAudioFormat::Float : QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         return false;
 
     // The new sound is ready: only now cut off the old one.
     release();
     m_buffer = new QBuffer(this);
-    m_buffer->setData(samples);
+    m_buffer->setData(sound.samples);
     m_buffer->open(QIODevice::ReadOnly);
     m_sink = new QAudioSink(device, format, this);
     m_sink->start(m_buffer);
@@ -77,6 +83,8 @@ bool AudioOutput::play(const QString &path)
     }
     return true;
 }
+
+qint64 AudioOutput::processedUSecs() const { return m_sink ? m_sink->processedUSecs() : 0; }
 
 void AudioOutput::release()
 {

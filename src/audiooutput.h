@@ -20,9 +20,20 @@ public:
     // be decoded or no audio device can take it.
     bool play(const QString &path);
 
-    // Decodes any PCM or float WAV (or other format the decoder reads) into
-    // interleaved 32-bit float samples.
-    static bool decode(const QString &path, QByteArray &samples, int &rate, int &channels);
+    struct Sound
+    {
+        QByteArray samples;  // interleaved, followed by a short silence
+        int rate = 0;
+        int channels = 0;
+        bool isFloat = false;  // 32-bit float, else 16-bit integer
+    };
+
+    // Decodes any PCM or float WAV (or other format the decoder reads):
+    // sources of up to 16 bits into 16-bit samples, deeper ones into floats.
+    static bool decode(const QString &path, Sound &sound);
+
+    // Microseconds of the current sound the device has taken so far.
+    qint64 processedUSecs() const;
 
 private:
     void release();

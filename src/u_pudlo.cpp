@@ -53,16 +53,9 @@ bool CopyReplacing(const QString &source, const QString &target)
     out.setAutoRemove(true);
     if (!out.open())
         return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return false;
-    }
+    const QByteArray contents = in.readAll();
+    if (in.error() != QFile::NoError || out.write(contents) != contents.size())
+        return false;
     if (!out.flush())
         return false;
     out.close();

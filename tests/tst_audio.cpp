@@ -120,7 +120,7 @@ void TestAudio::initTestCase()
     // over the whole of every sound.
     const QString pilot = file(QStringLiteral("pilot.wav"), makeWav(16, false, 1, CaptureRate, 60, 100, 0.003));
     m_pilot.start(QStringLiteral("paplay"), {pilot});
-    m_marker = file(QStringLiteral("marker.wav"), makeWav(16, false, 1, CaptureRate, 0.2, 2000));
+    m_marker = file(QStringLiteral("marker.wav"), makeWav(16, false, 1, CaptureRate, 0.4, 2000));
     QVERIFY2(m_pilot.waitForStarted(), "paplay is needed: run under tests/with-pulse.sh");
 }
 
@@ -152,13 +152,13 @@ QVector<qint16> TestAudio::capture(const std::function<void()> &play, int waitMs
     QVector<qint16> samples(raw.size() / 2);
     for (int i = 0; i < samples.size(); ++i)
         samples[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
-    int i = 0;
-    while (i < samples.size() && qAbs(int(samples[i])) < 3000)
-        ++i;
-    const int loudEnd = i;
-    for (int quiet = 0; i < samples.size() && quiet < CaptureRate / 10; ++i)
-        quiet = qAbs(int(samples[i])) < 3000 ? quiet + 1 : 0;
-    return loudEnd < samples.size() ? samples.mid(i) : QVector<qint16>();
+    // The marker is the only thing this high (about 40 crossings per 10 ms).
+    const QVector<Window> w = windows(samples);
+    int afterMarker = 0;
+    for (int i = 0; i < w.size(); ++i)
+        if (w[i].peak > 3000 && w[i].crossings >= 30)
+            afterMarker = i + 1;
+    return samples.mid(afterMarker * (CaptureRate / 100));
 }
 
 void TestAudio::decodesEveryFormat_data()
@@ -181,23 +181,29 @@ void TestAudio::decodesEveryFormat()
     QFETCH(int, channels);
     QFETCH(int, rate);
     const QString path = file(QStringLiteral("f.wav"), makeWav(bits, isFloat, channels, rate, 0.5, 441, 0.5));
-    QByteArray samples;
-    int gotRate = 0, gotChannels = 0;
-    QVERIFY(AudioOutput::decode(path, samples, gotRate, gotChannels));
-    QCOMPARE(gotRate, rate);
-    QCOMPARE(gotChannels, channels);
-    const auto *f = reinterpret_cast<const float *>(samples.constData());
-    const int frames = int(samples.size() / sizeof(float) / channels);
+    AudioOutput::Sound sound;
+    QVERIFY(AudioOutput::decode(path, sound));
+    QCOMPARE(sound.rate, rate);
+    QCOMPARE(sound.channels, channels);
+    // Deeper sources keep their precision as floats.
+    QCOMPARE(sound.isFloat, bits > 16);
+    const int width = sound.isFloat ? 4 : 2;
+    const int frames = int(sound.samples.size() / width / channels);
+    const auto sample = [&](int frame, int channel) {
+        const int i = frame * channels + channel;
+        return sound.isFloat ? double(reinterpret_cast<const float *>(sound.samples.constData())[i])
+                             : reinterpret_cast<const qint16 *>(sound.samples.constData())[i] / 32768.0;
+    };
     QVERIFY(frames >= rate / 2);  // the sound, then a tail of silence
     const double tolerance = bits == 8 ? 0.02 : 0.001;
     for (int i : {1, 17, rate / 4, rate / 2 - 1}) {
         const double expected = 0.5 * std::sin(2 * M_PI * 441 * i / rate);
-        QVERIFY2(std::abs(f[i * channels] - expected) < tolerance, qPrintable(QString::number(i)));
-        QCOMPARE(f[i * channels + channels - 1], f[i * channels]);
+        QVERIFY2(std::abs(sample(i, 0) - expected) < tolerance, qPrintable(QString::number(i)));
+        QCOMPARE(sample(i, channels - 1), sample(i, 0));
     }
-    QCOMPARE(f[(frames - 1) * channels], 0.0f);
+    QCOMPARE(sample(frames - 1, 0), 0.0);
 
-    QVERIFY(!AudioOutput::decode(file(QStringLiteral("nie.wav"), "not a sound at all"), samples, gotRate, gotChannels));
+    QVERIFY(!AudioOutput::decode(file(QStringLiteral("nie.wav"), "not a sound at all"), sound));
 }
 
 void TestAudio::heardWhole_data()

@@ -1,0 +1,109 @@
+// Measures how long an immediate play of a 1 MB WAV takes to return (copy
+// and start), and how long until the audio device has taken its first
+// samples. Run it against a sound server, for example:
+//
+//   tests/with-pulse.sh build/bench/bench_sound [plays=60]
+
+#include "audiooutput.h"
+#include "flagtimer.h"
+#include "platform.h"
+#include "u_pudlo.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// 16-bit stereo 44,100 Hz: 1 MB is about 5.9 s of sound.
+QByteArray oneMegabyteWav()
+{
+    const int frames = (1 << 20) / 4;
+    QByteArray out("RIFF");
+    const auto u32 = [&](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(36 + frames * 4);
+    out.append("WAVEfmt ");
+    u32(16); u16(1); u16(2); u32(44100); u32(44100 * 4); u16(4); u16(16);
+    out.append("data");
+    u32(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(8000 * std::sin(i * 0.06));
+        u16(quint16(v));
+        u16(quint16(v));
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int plays = argc > 1 ? atoi(argv[1]) : 60;
+    QTemporaryDir dir;
+    qputenv("TEMP", QFile::encodeName(dir.path()));
+    const QString source = dir.filePath(QStringLiteral("długopis.wav"));
+    QFile f(source);
+    f.open(QIODevice::WriteOnly);
+    f.write(oneMegabyteWav());
+    f.close();
+
+    FlagTimer timer;
+    TMediaPlayerSki player(&timer);
+    player.FileName = source;
+
+    std::vector<double> returns;
+    class Counting : public Platform
+    {
+    public:
+        Platform *real;
+        int beeps = 0;
+        void messageBox(const QString &, const QString &, int) override {}
+        void errorDialog(const QString &) override {}
+        void beep() override { ++beeps; }
+        void endProgram(int) override {}
+        quint32 randomSeed() override { return 1; }
+        bool openUrl(const QString &) override { return false; }
+        bool playSound(const QString &path) override { return output.play(path); }
+        AudioOutput output;
+    } counting;
+    setPlatform(&counting);
+
+    std::vector<double> firstSample;
+    for (int i = 0; i < plays; ++i) {
+        QElapsedTimer t;
+        t.start();
+        player.PlayNow();
+        returns.push_back(t.nsecsElapsed() / 1e6);
+        while (counting.output.processedUSecs() == 0 && t.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
+        firstSample.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+        QThread::msleep(50);
+    }
+    setPlatform(nullptr);
+    std::printf("Immediate play of a 1 MB WAV (%d plays%s)\n", plays,
+                counting.beeps ? ", SOME FAILED: is a sound server running?" : "");
+    std::printf("  call returns (copy and start): median %6.2f ms (target <= 5 ms), max %6.2f ms\n",
+                median(returns), *std::max_element(returns.begin(), returns.end()));
+    std::printf("  until the device takes samples: median %6.2f ms\n", median(firstSample));
+    return counting.beeps ? 1 : 0;
+}
