@@ -16,6 +16,7 @@ namespace {
 // Silence played after every sound: the device may hold back the last
 // moments of a stream that ends, and this way only silence is held back.
 constexpr int TailMs = 250;
+constexpr int BufferMs = 400;
 
 } // namespace
 
@@ -76,6 +77,9 @@ bool AudioOutput::play(const QString &path)
     m_buffer->setData(sound.samples);
     m_buffer->open(QIODevice::ReadOnly);
     m_sink = new QAudioSink(device, format, this);
+    // Feed the device well ahead, so that a busy moment of the window thread
+    // never leaves a hole in the sound.
+    m_sink->setBufferSize(format.bytesForDuration(BufferMs * 1000));
     m_sink->start(m_buffer);
     if (m_sink->error() != QAudio::NoError) {
         release();
