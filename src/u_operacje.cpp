@@ -16,7 +16,9 @@
 #include "ui_parametry.h"
 #include "wordname.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +30,28 @@ QString PictureFolder;
 std::array<int, 11> TileStartLeft{};
 std::array<int, 11> TileStartTop{};
 TMediaPlayerSki *Player = nullptr;
+bool TileDragged = false;
+bool AllInFrame = false;
+QString SolvedWord;
+bool ClickMarker = false;
+TileLabel *LastClickedTile = nullptr;
+QString SoundFile;
+
+namespace {
+
+void SetTextColor(QWidget *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QColor DefaultTextColor() { return QApplication::palette().color(QPalette::WindowText); }
+
+// Every tile's and dash's position, to move them together.
+void MoveBy(QWidget *w, int dx) { w->move(w->x() + dx, w->y()); }
+
+} // namespace
 
 TFOperacje *FOperacje = nullptr;
 
@@ -44,6 +68,8 @@ TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOper
         if (label != ui->Image1)
             label->adjustSize();
 
+    AttachTileHandlers();
+
     TimerOpozniacz = new FlagTimer(this);
     TimerOpozniacz->setInterval(750);
     TimerOrderOk = new FlagTimer(this);
@@ -51,6 +77,9 @@ TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOper
     TBlinkSylaba = new FlagTimer(this);
     TBlinkSylaba->setInterval(150);
 
+    connect(TimerOrderOk, &QTimer::timeout, this, &TFOperacje::TimerOrderOkTimer);
+    connect(ui->BSplitter, &QPushButton::clicked, this, &TFOperacje::BSplitterClick);
+    connect(ui->BGraj, &QPushButton::clicked, this, &TFOperacje::BGrajClick);
     connect(ui->Parametry, &QAction::triggered, this, &TFOperacje::ParametryClick);
     connect(ui->OProgramie, &QAction::triggered, this, &TFOperacje::OProgramieClick);
 
@@ -299,4 +328,316 @@ void TFOperacje::KeepFarTilesOnBoard()
         KeepTileOnBoard(ui->Label5, 20);
     if (!ui->Label10->isHidden())
         KeepTileOnBoard(ui->Label10, 20);
+}
+
+void TFOperacje::PlayIfExists(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    Player->FileName = path;
+    Player->Delayed = false;
+    Player->Play();
+}
+
+// --- Tiles ---------------------------------------------------------------
+
+void TFOperacje::Label1MouseDown(TileLabel *, QMouseEvent *event)
+{
+    DragAnchor = event->globalPosition().toPoint();
+}
+
+void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->globalPosition().toPoint();
+    tile->move(tile->x() + p.x() - DragAnchor.x(), tile->y() + p.y() - DragAnchor.y());
+    DragAnchor = p;
+    TileDragged = true;
+}
+
+void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
+{
+    AllInFrame = AreAllTilesInFrame();
+    if (FParametry->ui->CBGrid->isChecked() && TileInFrame(tile)) {
+        if (!AllInFrame && FParametry->ui->CBBeep->isChecked() && tile->y() != ui->ltrim->y())
+            platform().beep();
+        tile->move(tile->x(), ui->ltrim->y());
+    }
+    if (AllInFrame) {
+        OrderCheck(tile);
+        return;
+    }
+    ui->BDalej->setEnabled(false);
+    if (Solved)
+        ui->BDalej->setEnabled(true);
+    TileDragged = false;
+}
+
+void TFOperacje::Label1MouseEnter(TileLabel *tile)
+{
+    // The whole solved word keeps its colour.
+    if (Solved && !SplitShown)
+        return;
+    SetTextColor(tile, HoverColor);
+}
+
+void TFOperacje::Label1MouseLeave(TileLabel *tile)
+{
+    SetTextColor(tile, DefaultTextColor());
+    TileDragged = false;
+}
+
+void TFOperacje::Label1Click(TileLabel *tile)
+{
+    if (tile == ui->Label1 && Solved && !SplitShown) {
+        BGrajClick();
+        return;
+    }
+    if (TileDragged)
+        return;
+    const QString syllable = QString(tile->text()).remove(u'-');
+    const QString path = joinPath(joinPath(currentDirectory(), QStringLiteral("Sylaby")),
+                                  syllable + QStringLiteral(".wav"));
+    if (QFileInfo(path).isFile()) {
+        Player->FileName = path;
+        Player->Delayed = false;
+        if (TileInFrame(tile))
+            ClickMarker = true;
+        Player->Play();
+        LastClickedTile = tile;
+    } else if (SyllableCount == 1) {
+        PlayIfExists(PictureFolder + syllable + QStringLiteral(".wav"));
+    }
+}
+
+void TFOperacje::BGrajClick()
+{
+    if (!FParametry->ui->CBNoGlos->isChecked())
+        PlayIfExists(PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
+                     + QStringLiteral(".wav"));
+    if (FParametry->ui->CBPodpZgas->isChecked())
+        ui->BGraj->hide();
+}
+
+bool TFOperacje::TileInFrame(const QWidget *tile) const
+{
+    const int x = tile->x() + 10, y = tile->y() + 10;
+    return ui->ll->x() <= x && x <= ui->lp->x() && ui->lg->y() <= y && y <= ui->ld->y();
+}
+
+bool TFOperacje::AreAllTilesInFrame() const
+{
+    for (int i = 1; i <= SyllableCount; ++i)
+        if (!TileInFrame(UchwytDoEtyk(Syllables[i].LabelNo)))
+            return false;
+    return true;
+}
+
+void TFOperacje::AttachTileHandlers()
+{
+    using namespace std::placeholders;
+    for (int i = 1; i <= 10; ++i) {
+        TileLabel *tile = m_tiles[i];
+        tile->OnMouseDown = std::bind(&TFOperacje::Label1MouseDown, this, _1, _2);
+        tile->OnMouseEnter = std::bind(&TFOperacje::Label1MouseEnter, this, _1);
+        tile->OnMouseLeave = std::bind(&TFOperacje::Label1MouseLeave, this, _1);
+        tile->OnMouseMove = std::bind(&TFOperacje::Label1MouseMove, this, _1, _2);
+        tile->OnMouseUp = std::bind(&TFOperacje::Label1MouseUp, this, _1, _2);
+        tile->OnClick = std::bind(&TFOperacje::Label1Click, this, _1);
+    }
+    TileDragged = false;
+}
+
+void TFOperacje::DetachTileHandlers()
+{
+    for (int i = 1; i <= 10; ++i) {
+        m_tiles[i]->clearHandlers();
+        m_tiles[i]->setCursor(Qt::ArrowCursor);
+        SetTextColor(m_tiles[i], DefaultTextColor());
+    }
+}
+
+void TFOperacje::AttachClickHandlers()
+{
+    using namespace std::placeholders;
+    for (int i = 1; i <= 10; ++i) {
+        TileLabel *tile = m_tiles[i];
+        tile->OnClick = std::bind(&TFOperacje::Label1Click, this, _1);
+        tile->OnMouseEnter = std::bind(&TFOperacje::Label1MouseEnter, this, _1);
+        tile->OnMouseLeave = std::bind(&TFOperacje::Label1MouseLeave, this, _1);
+        tile->setCursor(Qt::PointingHandCursor);
+    }
+    TileDragged = false;
+}
+
+// --- The order check and the solved word ----------------------------------
+
+void TFOperacje::OrderCheck(TileLabel *sender)
+{
+    TileSet set = TilesOfWord();
+    QString built;
+    SolvedWord.clear();
+    while (set) {
+        const int i = LeftmostTile(set);
+        built += m_tiles[i]->text();
+        set &= TileSet(~(1u << i));
+    }
+    const QString expected = StripExtension(CurrentPictureName()).remove(u'-');
+    built.remove(u'-');
+
+    if (built == expected) {
+        Solved = true;
+        SplitShown = false;
+        if (FParametry->ui->CBBeep->isChecked())
+            platform().beep();
+        SolvedWord = expected;
+        TimerOrderOk->setEnabled(true);
+        TileDragged = false;
+        return;
+    }
+    if (ClickMarker) {
+        ClickMarker = false;
+        // This release ends a click that has just started the tile's syllable.
+        if (sender == LastClickedTile)
+            return;
+    }
+    SoundFile = WrongSoundPath;
+    if (QFileInfo(SoundFile).isFile()) {
+        PlayIfExists(SoundFile);
+        ui->BDalej->setEnabled(false);
+    }
+    TileDragged = false;
+}
+
+int TFOperacje::LeftmostTile(TileSet set) const
+{
+    int best = 0, smallest = 99999999;
+    for (int i = 1; i <= 10; ++i) {
+        if ((set & (1u << i)) && m_tiles[i]->x() < smallest) {
+            best = i;
+            smallest = m_tiles[i]->x();
+        }
+    }
+    return best;
+}
+
+void TFOperacje::TimerOrderOkTimer()
+{
+    CollapseToWord(SolvedWord);
+    FitWordInFrame();
+    TimerOrderOk->setEnabled(false);
+
+    using namespace std::placeholders;
+    ui->Label1->OnClick = std::bind(&TFOperacje::Label1Click, this, _1);
+    ui->Label1->OnMouseEnter = std::bind(&TFOperacje::Label1MouseEnter, this, _1);
+    ui->Label1->OnMouseLeave = std::bind(&TFOperacje::Label1MouseLeave, this, _1);
+    ui->Label1->setCursor(Qt::PointingHandCursor);
+
+    ui->BDalej->setEnabled(true);
+    ui->BPomin->hide();
+    ui->BTipForNextLabel->hide();
+    ui->BGraj->show();
+    ui->BSylabizuj->show();
+}
+
+void TFOperacje::CollapseToWord(const QString &word)
+{
+    const int first = LeftmostTile(TilesOfWord());
+    if (first > 0)
+        ui->Label1->move(m_tiles[first]->x(), ui->ltrim->y());
+    else
+        ui->Label1->move(ui->Label1->x(), ui->ltrim->y());
+    ui->Label1->setCaption(word);
+    for (int i = 1; i <= SyllableCount; ++i)
+        m_tiles[Syllables[i].LabelNo]->hide();
+    if (ui->Label1->x() < ui->ll->x() + 10)
+        MoveBy(ui->Label1, 10);
+    ui->Label1->show();
+    DetachTileHandlers();
+    if (!FParametry->ui->RBNoAward->isChecked())
+        PlayIfExists(RewardSoundPath);
+}
+
+void TFOperacje::FitWordInFrame()
+{
+    int right = -9999;
+    for (int i = 1; i <= 10; ++i)
+        if (!m_tiles[i]->isHidden())
+            right = qMax(right, m_tiles[i]->x() + m_tiles[i]->width());
+    const int over = right - ui->lp->x();
+    if (over > 0) {
+        const auto shift = [this](int dx) {
+            for (int i = 1; i <= 10; ++i) {
+                if (!m_tiles[i]->isHidden())
+                    MoveBy(m_tiles[i], dx);
+                MoveBy(m_dashes[i], dx);
+            }
+        };
+        shift(-(over + 10));
+        if (ui->Label1->x() < ui->ll->x())
+            shift(ui->ll->x() - ui->Label1->x() + 10);
+    }
+    if (SyllableCount > 1)
+        PlaceSplitButton();
+}
+
+void TFOperacje::FitWholeWord()
+{
+    const int over = ui->Label1->x() + ui->Label1->width() - ui->lp->x();
+    if (over > 0)
+        MoveBy(ui->Label1, -(over + 10));
+    if (SyllableCount > 1)
+        PlaceSplitButton();
+}
+
+void TFOperacje::PlaceSplitButton()
+{
+    QPushButton *button = ui->BSplitter;
+    button->move(button->x(), ui->ld->y() - button->height() - 4);
+    const QString saved = ui->Label1->text();
+    ui->Label1->setCaption(SolvedWord);
+    button->move(int((2.0 * ui->Label1->x() + ui->Label1->width()) / 2 - button->width() / 2.0),
+                 button->y());
+    ui->Label1->setCaption(saved);
+    button->show();
+}
+
+void TFOperacje::BSplitterClick()
+{
+    if (SplitShown) {
+        SplitShown = false;
+        ui->Label1->setCaption(StripExtension(CurrentPictureName()).remove(u'-'));
+        for (int i = 2; i <= SyllableCount; ++i) {
+            m_tiles[i]->hide();
+            m_dashes[i]->hide();
+        }
+        return;
+    }
+    SplitShown = true;
+    DetachTileHandlers();
+    const int gap = ui->LKreska01->width() + SpacingFactor() * ui->LMS->width();
+    for (int i = 1; i <= SyllableCount; ++i) {
+        m_tiles[i]->setCaption(Syllables[i].Content);
+        if (i >= 2) {
+            const TileLabel *previous = m_tiles[i - 1];
+            m_tiles[i]->move(previous->x() + previous->width() + gap, ui->Label1->y());
+            m_dashes[i]->move(previous->x() + previous->width() + ui->LMS->width(), ui->Label1->y());
+            m_dashes[i]->show();
+        }
+        m_tiles[i]->show();
+    }
+    AttachClickHandlers();
+    FitWordInFrame();
+}
+
+qint16 TFOperacje::SpacingFactor() const
+{
+    if (FParametry->ui->RBSmall->isChecked())
+        return 4;
+    if (FParametry->ui->RBMedium->isChecked())
+        return 5;
+    if (FParametry->ui->RBBig->isChecked())
+        return 7;
+    return 0;
 }

@@ -11,6 +11,7 @@
 class FlagTimer;
 class TMediaPlayerSki;
 class QLabel;
+class QMouseEvent;
 class TileLabel;
 namespace Ui { class TFOperacje; }
 
@@ -32,6 +33,12 @@ extern QString PictureFolder;
 extern std::array<int, 11> TileStartLeft;
 extern std::array<int, 11> TileStartTop;
 extern TMediaPlayerSki *Player;
+extern bool TileDragged;
+extern bool AllInFrame;
+extern QString SolvedWord;
+extern bool ClickMarker;
+extern TileLabel *LastClickedTile;
+extern QString SoundFile;
 
 // The main window and game board.
 class TFOperacje : public QMainWindow
@@ -76,8 +83,36 @@ public:
     void KeepTileOnBoard(QLabel *tile, int margin);
     void KeepFarTilesOnBoard();
 
+    // Tiles: dragging, snapping and hover.
+    void Label1MouseDown(TileLabel *tile, QMouseEvent *event);
+    void Label1MouseMove(TileLabel *tile, QMouseEvent *event);
+    void Label1MouseUp(TileLabel *tile, QMouseEvent *event);
+    void Label1MouseEnter(TileLabel *tile);
+    void Label1MouseLeave(TileLabel *tile);
+    void Label1Click(TileLabel *tile);
+    bool TileInFrame(const QWidget *tile) const;
+    bool AreAllTilesInFrame() const;
+    void AttachTileHandlers();
+    void DetachTileHandlers();
+
+    // The order check and the solved word.
+    void OrderCheck(TileLabel *sender);
+    void TimerOrderOkTimer();
+    int LeftmostTile(TileSet set) const;
+    void CollapseToWord(const QString &word);
+    void FitWordInFrame();
+    void FitWholeWord();
+    void PlaceSplitButton();
+    void BSplitterClick();
+    void AttachClickHandlers();
+    qint16 SpacingFactor() const;
+
+    void BGrajClick();
+
     // The file name of the current puzzle's picture (empty when none).
     QString CurrentPictureName() const;
+    // Plays a sound at once when its file exists; says nothing otherwise.
+    void PlayIfExists(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
