@@ -185,6 +185,8 @@ void TFOperacje::FormShow()
     }
 
     FParametry->ApplyHoverColor(HoverColor);
+    FParametry->RBSmallClick(FParametry->ui->RBMedium);
+    FParametry->RBDefaultChange(FParametry->ui->RBDefault);
 
     ui->Image1->setVisible(!settings.CBNoObraz->isChecked());
     ui->BPodpowiedz->setVisible(settings.CBPodpPismo->isChecked());

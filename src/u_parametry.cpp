@@ -6,6 +6,7 @@
 #include "ui_operacje.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -41,6 +42,13 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     connect(ui->DEKatalog, &DirectoryEdit::directoryChanged, this, &TFParametry::DEKatalogChange);
     connect(ui->FileListBox1, &FileListBox::listChanged, this, &TFParametry::FileListBox1Change);
     connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
+    for (QRadioButton *size : {ui->RBSmall, ui->RBMedium, ui->RBBig})
+        connect(size, &QRadioButton::toggled, this, [this, size](bool on) {
+            if (on)
+                RBSmallClick(size);
+        });
+    for (QRadioButton *face : {ui->RBDefault, ui->RBArial, ui->RBArialBlack, ui->RBCenturyGothic, ui->RBVerdana})
+        connect(face, &QRadioButton::toggled, this, [this, face] { RBDefaultChange(face); });
 
     ui->FileListBox1->setDirectory(QStringLiteral("Zasoby"));
     FormCreate();
@@ -130,4 +138,83 @@ void TFParametry::ApplyHoverColor(QColor &color) const
         color = QColor(128, 0, 0);
     if (ui->RBRed->isChecked())
         color = QColor(255, 0, 0);
+}
+
+void TFParametry::RBSmallClick(QObject *sender)
+{
+    struct Size { QObject *button; int points; int extraHeight; int k; };
+    const Size sizes[] = {{ui->RBSmall, 30, 0, 35}, {ui->RBMedium, 38, 20, 42}, {ui->RBBig, 44, 40, 48}};
+    const Size *size = nullptr;
+    for (const Size &s : sizes)
+        if (s.button == sender)
+            size = &s;
+    if (!size)
+        return;
+    auto *board = FOperacje->ui;
+    board->ll->resize(board->ll->width(), FOperacje->BaseFrameHeight + size->extraHeight);
+    board->lp->resize(board->lp->width(), board->ll->height());
+    const int oldBottom = board->ld->y();
+    board->ld->move(board->ld->x(), board->ll->y() + board->ll->height());
+    board->BSplitter->move(board->BSplitter->x(), board->BSplitter->y() + board->ld->y() - oldBottom);
+
+    const auto setPoints = [&](QLabel *label) {
+        QFont font = label->font();
+        font.setPointSize(size->points);
+        label->setFont(font);
+        label->adjustSize();
+    };
+    setPoints(ui->LLitera);
+    for (int i = 1; i <= 10; ++i) {
+        setPoints(FOperacje->UchwytDoEtyk(i));
+        setPoints(FOperacje->UchwytDoKreski(i));
+    }
+    board->ltrim->move(board->ltrim->x(), board->lg->y() + (board->lp->height() - size->k) / 4);
+    ReseatAndRelay();
+}
+
+void TFParametry::RBDefaultChange(QObject *sender)
+{
+    // The face in force is always the checked button's.
+    auto *button = qobject_cast<QRadioButton *>(sender);
+    if (!button || !button->isChecked()) {
+        for (QRadioButton *b : {ui->RBDefault, ui->RBArial, ui->RBArialBlack, ui->RBCenturyGothic, ui->RBVerdana})
+            if (b->isChecked())
+                button = b;
+    }
+    if (!button)
+        return;
+    const QString family = button == ui->RBDefault ? QApplication::font().family() : button->text();
+    const auto setFace = [&](QLabel *label) {
+        QFont font = label->font();
+        font.setFamily(family);
+        label->setFont(font);
+        label->adjustSize();
+    };
+    setFace(ui->LLitera);
+    for (int i = 1; i <= 10; ++i) {
+        setFace(FOperacje->UchwytDoEtyk(i));
+        setFace(FOperacje->UchwytDoKreski(i));
+    }
+    ReseatAndRelay();
+}
+
+void TFParametry::ReseatAndRelay()
+{
+    auto *board = FOperacje->ui;
+    const int line = board->ltrim->y();
+    for (int i = 1; i <= 10; ++i) {
+        QLabel *dash = FOperacje->UchwytDoKreski(i);
+        dash->move(dash->x(), line);
+        QWidget *tile = FOperacje->UchwytDoEtyk(i);
+        if (FOperacje->TileInFrame(tile))
+            tile->move(tile->x(), line);
+    }
+    if (FOperacje->Solved && FOperacje->SplitShown) {
+        FOperacje->SplitShown = false;
+        FOperacje->BSplitterClick();
+    } else if (FOperacje->Solved) {
+        FOperacje->FitWholeWord();
+    } else {
+        FOperacje->KeepFarTilesOnBoard();
+    }
 }

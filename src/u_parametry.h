@@ -25,11 +25,17 @@ public:
     void DEKatalogChange();
     void FileListBox1Change();
     void BOKClick();
+    // Letter size and face of the tiles, applied to the board at once.
+    void RBSmallClick(QObject *sender);
+    void RBDefaultChange(QObject *sender);
     // Writes the colour of the checked colour button into color; keeps it when none is.
     void ApplyHoverColor(QColor &color) const;
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    void ReseatAndRelay();
 };
 
 // The system's own triumph sound, used for the reward when it exists.

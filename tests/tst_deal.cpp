@@ -154,7 +154,7 @@ void TestDeal::frameWidth()
     QCOMPARE(ui->ld->width(), width);
     QCOMPARE(ui->lp->x(), ui->ll->x() + width - 1);
     QCOMPARE(ui->ll->x(), 7);
-    QCOMPARE(ui->lp->height(), 107);
+    QCOMPARE(ui->lp->height(), FOperacje->BaseFrameHeight + 20);
 }
 
 void TestDeal::farTilesPulledBack()

@@ -96,9 +96,11 @@ void TestLayout::realWindowAtHome()
     QCOMPARE(TileStartLeft[1], 684);
     QCOMPARE(TileStartTop[2], 420);
     QCOMPARE(FOperacje->ui->BDalej->pos(), QPoint(1029, 674));
-    // Never moved by the scaling.
     QCOMPARE(FOperacje->ui->Image1->geometry(), QRect(8, 26, 385, 377));
-    QCOMPARE(FOperacje->ui->ltrim->geometry(), QRect(4, 503, 550, 1));
+    // Medium letters: sides 20 px taller, the snap line 21 px under the top.
+    QCOMPARE(FOperacje->ui->lp->height(), 127);
+    QCOMPARE(FOperacje->ui->ld->y(), 517 + 127);
+    QCOMPARE(FOperacje->ui->ltrim->geometry(), QRect(4, 538, 550, 1));
     QVERIFY(recorder.messages.isEmpty());
     EndGame();
 }
