@@ -1,0 +1,387 @@
+// Playing a puzzle through real mouse events on the real window: dragging,
+// snapping, the order check, the completion and the split view.
+
+#include "flagtimer.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "ui_operacje.h"
+#include "ui_parametry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QTest>
+
+class TestPlay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void inFrameBoundaries_data();
+    void inFrameBoundaries();
+    void snappingAndBeeps();
+    void rightButtonSnapsAndChecks();
+    void withoutGridTilesStayAndAreReadByLeft();
+    void rightOrderCompletesOnce();
+    void wrongOrder_data();
+    void wrongOrder();
+    void equalSyllablesEitherOrder();
+    void equalLeftGoesByTileNumber();
+    void clickOnTileInFrameIsNotWrong();
+    void oneSyllableWord();
+    void wholeWordPulledIntoFrame();
+    void splitAndJoin();
+    void hoverColours();
+    void dragOutOfWindow();
+
+private:
+    void start(const QString &picture, bool withZle = true, const QStringList &sylaby = {});
+    TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Syllables[syllable].LabelNo); }
+    // Drags a tile with the left button so that its top-left lands at target.
+    void drag(TileLabel *tile, QPoint target);
+    void click(TileLabel *tile, Qt::MouseButton button = Qt::LeftButton);
+    int count(const QByteArray &sound) const { return int(m_recorder->soundData.count(sound)); }
+    QColor colour(QWidget *w) const { return w->palette().color(QPalette::WindowText); }
+
+    RecordingPlatform *m_recorder = nullptr;
+    GameFolder *m_folder = nullptr;
+};
+
+void TestPlay::start(const QString &picture, bool withZle, const QStringList &sylaby)
+{
+    m_recorder = new RecordingPlatform;
+    m_folder = new GameFolder({picture});
+    m_folder->addPicture(QStringLiteral("oklaski.wav"), "oklaski");
+    if (withZle)
+        m_folder->addPicture(QStringLiteral("zle.wav"), "zle");
+    QDir(m_folder->path()).mkdir(QStringLiteral("Sylaby"));
+    for (const QString &s : sylaby)
+        m_folder->addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), s.toUtf8());
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+}
+
+void TestPlay::cleanup()
+{
+    EndGame();
+    delete m_folder;
+    m_folder = nullptr;
+    delete m_recorder;
+    m_recorder = nullptr;
+    ClickMarker = false;
+    LastClickedTile = nullptr;
+}
+
+void TestPlay::drag(TileLabel *tile, QPoint target)
+{
+    const QPoint grip(5, 5);
+    QTest::mousePress(tile, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(tile, grip + target - tile->pos());
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
+}
+
+void TestPlay::click(TileLabel *tile, Qt::MouseButton button)
+{
+    QTest::mouseClick(tile, button, {}, QPoint(5, 5));
+}
+
+void TestPlay::inFrameBoundaries_data()
+{
+    // Offsets of the tile's top-left from the frame's edges: "left" from
+    // ll, "right" from lp, "top" from lg, "bottom" from ld.
+    QTest::addColumn<QString>("fromX");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<QString>("fromY");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("reference point on the left and top edges") << "left" << -10 << "top" << -10 << true;
+    QTest::newRow("reference point on the right and bottom edges") << "right" << -10 << "bottom" << -10 << true;
+    QTest::newRow("corner 11 px left of the frame") << "left" << -11 << "top" << 20 << false;
+    QTest::newRow("corner 11 px above the frame") << "left" << 20 << "top" << -11 << false;
+    QTest::newRow("corner 9 px from the right edge") << "right" << -9 << "top" << 20 << false;
+    QTest::newRow("corner 9 px from the bottom edge") << "left" << 20 << "bottom" << -9 << false;
+}
+
+void TestPlay::inFrameBoundaries()
+{
+    QFETCH(QString, fromX);
+    QFETCH(int, dx);
+    QFETCH(QString, fromY);
+    QFETCH(int, dy);
+    QFETCH(bool, inside);
+    start(QStringLiteral("ko-t.jpg"));
+    auto *ui = FOperacje->ui;
+    const QPoint target((fromX == QLatin1String("left") ? ui->ll->x() : ui->lp->x()) + dx,
+                        (fromY == QLatin1String("top") ? ui->lg->y() : ui->ld->y()) + dy);
+    FParametry->ui->CBGrid->setChecked(false);
+    TileLabel *tile = tileOf(1);
+    drag(tile, target);
+    QCOMPARE(tile->pos(), target);
+    QCOMPARE(FOperacje->TileInFrame(tile), inside);
+    // With snapping on, a release there lands on the line exactly when inside.
+    FParametry->ui->CBGrid->setChecked(true);
+    click(tile);
+    QCOMPARE(tile->y() == ui->ltrim->y(), inside);
+}
+
+void TestPlay::snappingAndBeeps()
+{
+    start(QStringLiteral("cho-in-ka.jpg"));
+    const int line = FOperacje->ui->ltrim->y();
+    drag(tileOf(1), QPoint(60, 580));
+    QCOMPARE(tileOf(1)->pos(), QPoint(60, line));
+    QCOMPARE(m_recorder->beeps, 1);
+    click(tileOf(1));  // already on the line: no beep
+    QCOMPARE(m_recorder->beeps, 1);
+    drag(tileOf(2), QPoint(300, 600));
+    QCOMPARE(m_recorder->beeps, 2);
+    QVERIFY(!FOperacje->Solved);
+    // The release that fills the frame snaps without its beep; the right
+    // order gives the acceptance beep instead.
+    drag(tileOf(3), QPoint(500, 590));
+    QCOMPARE(tileOf(3)->y(), line);
+    QVERIFY(FOperacje->Solved);
+    QCOMPARE(m_recorder->beeps, 3);
+}
+
+void TestPlay::rightButtonSnapsAndChecks()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    FParametry->ui->CBGrid->setChecked(false);
+    drag(tileOf(1), QPoint(60, 600));
+    drag(tileOf(2), QPoint(300, 600));
+    QVERIFY(FOperacje->Solved);
+    const int beeps = m_recorder->beeps;
+    FParametry->ui->CBGrid->setChecked(true);
+    FOperacje->Solved = false;
+    click(tileOf(2), Qt::RightButton);
+    QCOMPARE(tileOf(2)->y(), FOperacje->ui->ltrim->y());
+    QVERIFY(FOperacje->Solved);
+    QCOMPARE(m_recorder->beeps, beeps + 1);  // acceptance only: the frame was full
+}
+
+void TestPlay::withoutGridTilesStayAndAreReadByLeft()
+{
+    start(QStringLiteral("cho-in-ka.jpg"));
+    FParametry->ui->CBGrid->setChecked(false);
+    // Left to right, at three heights, the last syllable highest.
+    drag(tileOf(1), QPoint(40, 610));
+    drag(tileOf(2), QPoint(260, 560));
+    drag(tileOf(3), QPoint(480, 520));
+    QCOMPARE(tileOf(1)->pos(), QPoint(40, 610));
+    QCOMPARE(tileOf(3)->pos(), QPoint(480, 520));
+    QVERIFY(FOperacje->Solved);
+    QCOMPARE(m_recorder->beeps, 1);  // no snap beeps, only the acceptance
+}
+
+void TestPlay::rightOrderCompletesOnce()
+{
+    start(QStringLiteral("cho-in-ka.jpg"));
+    drag(tileOf(1), QPoint(60, 580));
+    drag(tileOf(2), QPoint(300, 580));
+    drag(tileOf(3), QPoint(500, 580));
+    QVERIFY(FOperacje->Solved);
+    QVERIFY(FOperacje->TimerOrderOk->isActive());
+    // Further releases while accepted do not restart the count.
+    QTest::qWait(300);
+    click(tileOf(2));
+    QVERIFY(FOperacje->TimerOrderOk->remainingTime() < 650);
+
+    auto *ui = FOperacje->ui;
+    QTRY_COMPARE(ui->Label1->text(), QStringLiteral("choinka"));
+    QVERIFY(!ui->Label1->isHidden());
+    QCOMPARE(ui->Label1->y(), ui->ltrim->y());
+    for (int t = 2; t <= 10; ++t)
+        QVERIFY(FOperacje->UchwytDoEtyk(t)->isHidden());
+    QVERIFY(ui->BDalej->isEnabled());
+    QVERIFY(ui->BPomin->isHidden());
+    QVERIFY(ui->BTipForNextLabel->isHidden());
+    QVERIFY(!ui->BGraj->isHidden() && !ui->BSylabizuj->isHidden());
+    QVERIFY(!ui->BSplitter->isHidden());
+    QTest::qWait(1000);
+    QCOMPARE(count("oklaski"), 1);
+    QCOMPARE(count("zle"), 0);
+
+    // The solved word cannot be dragged.
+    const QPoint where = ui->Label1->pos();
+    drag(ui->Label1, where + QPoint(40, -200));
+    QCOMPARE(ui->Label1->pos(), where);
+}
+
+void TestPlay::wrongOrder_data()
+{
+    QTest::addColumn<bool>("withZle");
+    QTest::newRow("zle.wav there") << true;
+    QTest::newRow("zle.wav missing") << false;
+}
+
+void TestPlay::wrongOrder()
+{
+    QFETCH(bool, withZle);
+    start(QStringLiteral("cho-in-ka.jpg"), withZle);
+    FOperacje->ui->BDalej->setEnabled(true);
+    drag(tileOf(2), QPoint(60, 580));
+    drag(tileOf(1), QPoint(300, 580));
+    // While a tile is still outside, a release disables the button.
+    QVERIFY(!FOperacje->ui->BDalej->isEnabled());
+    FOperacje->ui->BDalej->setEnabled(true);
+    drag(tileOf(3), QPoint(500, 580));
+    QVERIFY(!FOperacje->Solved);
+    QCOMPARE(count("zle"), withZle ? 1 : 0);
+    QCOMPARE(m_recorder->sounds.size(), withZle ? 1 : 0);
+    QCOMPARE(FOperacje->ui->BDalej->isEnabled(), !withZle);
+    QVERIFY(!FOperacje->TimerOrderOk->isActive());
+    QCOMPARE(tileOf(3)->pos(), QPoint(500, FOperacje->ui->ltrim->y()));
+}
+
+void TestPlay::equalSyllablesEitherOrder()
+{
+    start(QStringLiteral("ba-ba.jpg"));
+    drag(tileOf(2), QPoint(60, 580));
+    drag(tileOf(1), QPoint(300, 580));
+    QVERIFY(FOperacje->Solved);
+    QCOMPARE(count("zle"), 0);
+}
+
+void TestPlay::equalLeftGoesByTileNumber()
+{
+    start(QStringLiteral("a.jpg"));
+    auto *ui = FOperacje->ui;
+    ui->Label7->move(100, 10);
+    ui->Label3->move(100, 300);
+    ui->Label9->move(150, 0);
+    QCOMPARE(FOperacje->LeftmostTile(TileSet((1u << 7) | (1u << 3) | (1u << 9))), 3);
+    QCOMPARE(FOperacje->LeftmostTile(TileSet((1u << 7) | (1u << 9))), 7);
+    QCOMPARE(FOperacje->LeftmostTile(0), 0);
+}
+
+void TestPlay::clickOnTileInFrameIsNotWrong()
+{
+    start(QStringLiteral("cho-in-ka.jpg"), true, {QStringLiteral("cho"), QStringLiteral("in"), QStringLiteral("ka")});
+    drag(tileOf(3), QPoint(60, 580));
+    drag(tileOf(1), QPoint(300, 580));
+    drag(tileOf(2), QPoint(500, 580));
+    QCOMPARE(count("zle"), 1);
+    // A plain click speaks the syllable and its release stays quiet.
+    click(tileOf(1));
+    QCOMPARE(m_recorder->soundData.last(), QByteArray("cho"));
+    QCOMPARE(count("zle"), 1);
+    // The next wrong release, a drag, is answered again.
+    drag(tileOf(2), QPoint(520, 580));
+    QCOMPARE(count("zle"), 2);
+}
+
+void TestPlay::oneSyllableWord()
+{
+    start(QStringLiteral("kot.jpg"));
+    drag(tileOf(1), QPoint(100, 580));
+    QVERIFY(FOperacje->Solved);
+    QTRY_COMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kot"));
+    QVERIFY(FOperacje->ui->BSplitter->isHidden());
+}
+
+void TestPlay::wholeWordPulledIntoFrame()
+{
+    start(QStringLiteral("hi-po-po-ta-mus.jpg"));
+    auto *ui = FOperacje->ui;
+    // Laid close together near the right edge: the whole word will not fit there.
+    const int right = ui->lp->x();
+    for (int i = 1; i <= 5; ++i)
+        drag(tileOf(i), QPoint(right - 300 + i * 40, 580));
+    QVERIFY(FOperacje->Solved);
+    QTRY_COMPARE(ui->Label1->text(), QStringLiteral("hipopotamus"));
+    QCOMPARE(ui->Label1->x() + ui->Label1->width(), right - 10);
+    // The split button stands centred under the word, just above the bottom line.
+    QCOMPARE(ui->BSplitter->y(), ui->ld->y() - ui->BSplitter->height() - 4);
+    QVERIFY(qAbs(ui->BSplitter->x() + ui->BSplitter->width() / 2
+                 - (ui->Label1->x() + ui->Label1->width() / 2)) <= 1);
+}
+
+void TestPlay::splitAndJoin()
+{
+    start(QStringLiteral("cho-in-ka.jpg"));
+    drag(tileOf(1), QPoint(60, 580));
+    drag(tileOf(2), QPoint(300, 580));
+    drag(tileOf(3), QPoint(500, 580));
+    auto *ui = FOperacje->ui;
+    QTRY_COMPARE(ui->Label1->text(), QStringLiteral("choinka"));
+    const QPoint whole = ui->Label1->pos();
+
+    QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+    QVERIFY(FOperacje->SplitShown);
+    QCOMPARE(ui->Label1->text(), QStringLiteral("cho"));
+    QCOMPARE(ui->Label2->text(), QStringLiteral("in"));
+    QCOMPARE(ui->Label3->text(), QStringLiteral("ka"));
+    const QList<QWidget *> row{ui->Label1, ui->LKreska02, ui->Label2, ui->LKreska03, ui->Label3};
+    for (int i = 0; i < row.size(); ++i) {
+        QVERIFY(!row[i]->isHidden());
+        QCOMPARE(row[i]->y(), whole.y());
+        if (i > 0)
+            QVERIFY2(row[i]->x() > row[i - 1]->x(), qPrintable(row[i]->objectName()));
+    }
+    const int space = ui->LMS->width();
+    QVERIFY(space > 0);
+    QCOMPARE(ui->LKreska02->x(), ui->Label1->x() + ui->Label1->width() + space);
+    QCOMPARE(ui->Label2->x(), ui->Label1->x() + ui->Label1->width() + ui->LKreska01->width() + 5 * space);
+    QCOMPARE(ui->Label3->x(), ui->Label2->x() + ui->Label2->width() + ui->LKreska01->width() + 5 * space);
+    QCOMPARE(ui->Label1->pos(), whole);
+    // The syllables can be clicked, not dragged.
+    const QPoint at = ui->Label2->pos();
+    drag(ui->Label2, at + QPoint(0, -150));
+    QCOMPARE(ui->Label2->pos(), at);
+
+    QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+    QVERIFY(!FOperacje->SplitShown);
+    QCOMPARE(ui->Label1->text(), QStringLiteral("choinka"));
+    QCOMPARE(ui->Label1->pos(), whole);
+    for (QWidget *w : {static_cast<QWidget *>(ui->Label2), static_cast<QWidget *>(ui->Label3),
+                       static_cast<QWidget *>(ui->LKreska02), static_cast<QWidget *>(ui->LKreska03)})
+        QVERIFY(w->isHidden());
+}
+
+void TestPlay::hoverColours()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    const auto enter = [](QWidget *w) {
+        QEnterEvent e(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(w, &e);
+    };
+    const auto leave = [](QWidget *w) {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(w, &e);
+    };
+    const QColor plain = colour(tileOf(1));
+    FOperacje->HoverColor = QColor(0, 0, 255);
+    enter(tileOf(1));
+    QCOMPARE(colour(tileOf(1)), QColor(0, 0, 255));
+    leave(tileOf(1));
+    QCOMPARE(colour(tileOf(1)), plain);
+
+    drag(tileOf(1), QPoint(60, 580));
+    drag(tileOf(2), QPoint(300, 580));
+    auto *ui = FOperacje->ui;
+    QTRY_COMPARE(ui->Label1->text(), QStringLiteral("kot"));
+    enter(ui->Label1);  // the whole word keeps its colour
+    QCOMPARE(colour(ui->Label1), plain);
+    QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+    enter(ui->Label2);  // a syllable of the split view takes it
+    QCOMPARE(colour(ui->Label2), QColor(0, 0, 255));
+    leave(ui->Label2);
+    QCOMPARE(colour(ui->Label2), plain);
+}
+
+void TestPlay::dragOutOfWindow()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    drag(tileOf(1), QPoint(2500, -300));
+    QCOMPARE(tileOf(1)->pos(), QPoint(2500, -300));
+    drag(tileOf(2), QPoint(60, 580));
+    QVERIFY(!FOperacje->Solved);
+    QCOMPARE(count("zle"), 0);
+}
+
+QTEST_MAIN(TestPlay)
+#include "tst_play.moc"
