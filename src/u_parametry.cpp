@@ -157,17 +157,7 @@ void TFParametry::RBSmallClick(QObject *sender)
     board->ld->move(board->ld->x(), board->ll->y() + board->ll->height());
     board->BSplitter->move(board->BSplitter->x(), board->BSplitter->y() + board->ld->y() - oldBottom);
 
-    const auto setPoints = [&](QLabel *label) {
-        QFont font = label->font();
-        font.setPointSize(size->points);
-        label->setFont(font);
-        label->adjustSize();
-    };
-    setPoints(ui->LLitera);
-    for (int i = 1; i <= 10; ++i) {
-        setPoints(FOperacje->UchwytDoEtyk(i));
-        setPoints(FOperacje->UchwytDoKreski(i));
-    }
+    ChangeLetters([&](QFont &font) { font.setPointSize(size->points); });
     board->ltrim->move(board->ltrim->x(), board->lg->y() + (board->lp->height() - size->k) / 4);
     ReseatAndRelay();
 }
@@ -184,18 +174,23 @@ void TFParametry::RBDefaultChange(QObject *sender)
     if (!button)
         return;
     const QString family = button == ui->RBDefault ? QApplication::font().family() : button->text();
-    const auto setFace = [&](QLabel *label) {
+    ChangeLetters([&](QFont &font) { font.setFamily(family); });
+    ReseatAndRelay();
+}
+
+void TFParametry::ChangeLetters(const std::function<void(QFont &)> &change)
+{
+    const auto apply = [&](QLabel *label) {
         QFont font = label->font();
-        font.setFamily(family);
+        change(font);
         label->setFont(font);
         label->adjustSize();
     };
-    setFace(ui->LLitera);
+    apply(ui->LLitera);
     for (int i = 1; i <= 10; ++i) {
-        setFace(FOperacje->UchwytDoEtyk(i));
-        setFace(FOperacje->UchwytDoKreski(i));
+        apply(FOperacje->UchwytDoEtyk(i));
+        apply(FOperacje->UchwytDoKreski(i));
     }
-    ReseatAndRelay();
 }
 
 void TFParametry::ReseatAndRelay()

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include <functional>
+
 namespace Ui { class TFParametry; }
 
 // Picture-folder state of the settings window.
@@ -35,6 +37,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The preview, the tiles and the dash labels take a change of font together.
+    void ChangeLetters(const std::function<void(QFont &)> &change);
     void ReseatAndRelay();
 };
 
