@@ -18,9 +18,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 std::array<TLabel_and_Content, 11> Syllables;
@@ -48,7 +48,6 @@ void SetTextColor(QWidget *label, const QColor &color)
 
 QColor DefaultTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 
-// Every tile's and dash's position, to move them together.
 void MoveBy(QWidget *w, int dx) { w->move(w->x() + dx, w->y()); }
 
 } // namespace
