@@ -5,8 +5,8 @@
 #include "u_operacje.h"
 #include "ui_operacje.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -47,7 +47,7 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
             if (on)
                 RBSmallClick(size);
         });
-    for (QRadioButton *face : {ui->RBDefault, ui->RBArial, ui->RBArialBlack, ui->RBCenturyGothic, ui->RBVerdana})
+    for (QRadioButton *face : FaceButtons())
         connect(face, &QRadioButton::toggled, this, [this, face] { RBDefaultChange(face); });
 
     ui->FileListBox1->setDirectory(QStringLiteral("Zasoby"));
@@ -162,12 +162,17 @@ void TFParametry::RBSmallClick(QObject *sender)
     ReseatAndRelay();
 }
 
+QList<QRadioButton *> TFParametry::FaceButtons() const
+{
+    return {ui->RBDefault, ui->RBArial, ui->RBArialBlack, ui->RBCenturyGothic, ui->RBVerdana};
+}
+
 void TFParametry::RBDefaultChange(QObject *sender)
 {
     // The face in force is always the checked button's.
     auto *button = qobject_cast<QRadioButton *>(sender);
     if (!button || !button->isChecked()) {
-        for (QRadioButton *b : {ui->RBDefault, ui->RBArial, ui->RBArialBlack, ui->RBCenturyGothic, ui->RBVerdana})
+        for (QRadioButton *b : FaceButtons())
             if (b->isChecked())
                 button = b;
     }

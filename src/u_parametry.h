@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QRadioButton;
 namespace Ui { class TFParametry; }
 
 // Picture-folder state of the settings window.
@@ -37,6 +38,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QList<QRadioButton *> FaceButtons() const;
     // The preview, the tiles and the dash labels take a change of font together.
     void ChangeLetters(const std::function<void(QFont &)> &change);
     void ReseatAndRelay();
