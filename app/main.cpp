@@ -1,4 +1,5 @@
 #include "application.h"
+#include "platform.h"
 #include "u_operacje.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QuitOnTerminationSignals();
     if (CreateForms()) {
         FOperacje->show();
         app.exec();

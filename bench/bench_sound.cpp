@@ -91,7 +91,7 @@ int main(int argc, char *argv[])
         t.start();
         player.PlayNow();
         returns.push_back(t.nsecsElapsed() / 1e6);
-        while (counting.output.processedUSecs() == 0 && t.elapsed() < 2000) {
+        while (!counting.output.voiceFed() && t.elapsed() < 2000) {
             QCoreApplication::processEvents();
             QThread::usleep(200);
         }

@@ -5,12 +5,21 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,6 +36,7 @@ public:
         default: break;
         }
         QMessageBox box(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
@@ -34,10 +44,19 @@ public:
     {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Błąd"), text, QMessageBox::Ok,
                         QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
-    void beep() override { QApplication::beep(); }
+    // The X bell is muted on most desktops and missing under Wayland: the
+    // beep a child must hear is a sound of its own.
+    void beep() override
+    {
+        if (AudioOutput *out = output())
+            out->bell(bellSound());
+        else
+            QApplication::beep();
+    }
 
     void endProgram(int exitCode) override
     {
@@ -56,17 +75,42 @@ public:
 
     bool playSound(const QString &path) override
     {
-        if (!QCoreApplication::instance())
-            return false;
-        if (!audio) {
+        AudioOutput *out = output();
+        return out && out->play(path);
+    }
+
+private:
+    static AudioOutput *output()
+    {
+        if (!audio && QCoreApplication::instance()) {
             audio = new AudioOutput;
+            // A sound that could not start after all beeps, like one refused at once.
+            QObject::connect(audio, &AudioOutput::playFailed, [] { platform().beep(); });
+            QObject::connect(audio, &AudioOutput::bellFailed, [] { QApplication::beep(); });
             // Audio objects must not outlive the application object.
             qAddPostRoutine([] {
+                const bool clean = audio->close();
                 delete audio;
                 audio = nullptr;
+                if (!clean) {
+                    // The sound server holds the audio thread: nothing can be
+                    // torn down safely, and nothing is left to save.
+                    std::fflush(nullptr);
+                    std::_Exit(0);
+                }
             });
         }
-        return audio->play(path);
+        return audio;
+    }
+
+    static QByteArray bellSound()
+    {
+        static const QByteArray sound = [] {
+            QFile f(QStringLiteral("/usr/share/sounds/freedesktop/stereo/bell.oga"));
+            // A theme's bell is a few kilobytes; anything large is not one.
+            return f.open(QIODevice::ReadOnly) && f.size() < (1 << 20) ? f.readAll() : QByteArray();
+        }();
+        return sound;
     }
 
     static AudioOutput *audio;
@@ -92,3 +136,36 @@ int Random(int n)
         return 0;
     return int(generator.bounded(quint32(n)));
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+} // namespace
+
+void QuitOnTerminationSignals()
+{
+    if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+#else
+void QuitOnTerminationSignals() {}
+#endif

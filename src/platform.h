@@ -37,3 +37,7 @@ void setPlatform(Platform *replacement);
 void Randomize();
 // A whole number 0 <= k < n, uniformly drawn; 0 when n <= 0.
 int Random(int n);
+
+// SIGTERM and SIGINT end the event loop, so the program closes as when its
+// window is closed. Call once the application object exists.
+void QuitOnTerminationSignals();

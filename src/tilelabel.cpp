@@ -4,11 +4,13 @@
 
 void SetCaption(QLabel *label, const QString &caption)
 {
+    // Captions come from file names: never read them as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setText(caption);
     label->adjustSize();
 }
 
-TileLabel::TileLabel(QWidget *parent) : QLabel(parent) {}
+TileLabel::TileLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void TileLabel::clearHandlers()
 {

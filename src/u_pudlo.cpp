@@ -6,11 +6,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 TMediaPlayerSki::TMediaPlayerSki(FlagTimer *delayTimer) : m_delayTimer(delayTimer) {}
 
@@ -33,15 +37,41 @@ void TMediaPlayerSki::PlayNow()
     m_delayTimer->setEnabled(false);
 }
 
+namespace {
+
+// A folder of this user's alone: made 0700 when missing, and refused when it
+// is a link, another user's, or open to others.
+bool PrivateFolder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    ::mkdir(name.constData(), 0700);
+    struct stat st;
+    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 077) == 0;
+#else
+    return QDir().mkpath(path);
+#endif
+}
+
+} // namespace
+
 QString SoundCopyFolder()
 {
     const QString temp = qEnvironmentVariable("TEMP");
     if (!temp.isEmpty())
         return QDir::toNativeSeparators(temp);
-    static std::unique_ptr<QTemporaryDir> own;
-    if (!own || !own->isValid())
-        own.reset(new QTemporaryDir(QDir::tempPath() + QStringLiteral("/wyrazogram-XXXXXX")));
-    return own->isValid() ? QDir::toNativeSeparators(own->path()) : QString();
+    // One folder for every run, so nothing piles up whichever way a run ends.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString own = QStringLiteral("wyrazogram");
+    if (base.isEmpty()) {
+        base = QDir::tempPath();
+#ifdef Q_OS_UNIX
+        own += QStringLiteral("-%1").arg(::getuid());
+#endif
+    }
+    const QString folder = QDir(base).filePath(own);
+    return PrivateFolder(folder) ? QDir::toNativeSeparators(folder) : QString();
 }
 
 bool CopyReplacing(const QString &source, const QString &target)
@@ -53,9 +83,17 @@ bool CopyReplacing(const QString &source, const QString &target)
     out.setAutoRemove(true);
     if (!out.open())
         return false;
-    const QByteArray contents = in.readAll();
-    if (in.error() != QFile::NoError || out.write(contents) != contents.size())
-        return false;
+    // In blocks: a recording may be of any length.
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return false;
+    }
     if (!out.flush())
         return false;
     out.close();

@@ -24,7 +24,8 @@ private:
 };
 
 // The folder for the copy: the one named by TEMP when it is set, otherwise
-// a folder of this run's own (mode 0700) under the system's temporary folder.
+// the user's own "wyrazogram" folder (mode 0700) in the runtime folder,
+// shared by every run. Empty when no private folder can be had.
 QString SoundCopyFolder();
 
 // Writes a copy of source at target through a new file beside it that then

@@ -2,6 +2,7 @@
 // actually reaches a PulseAudio null sink, captured from its monitor.
 
 #include "audiooutput.h"
+#include "soundstream.h"
 #include "flagtimer.h"
 #include "platform.h"
 #include "u_pudlo.h"
@@ -167,11 +168,14 @@ void TestAudio::decodesEveryFormat_data()
     QTest::addColumn<bool>("isFloat");
     QTest::addColumn<int>("channels");
     QTest::addColumn<int>("rate");
-    QTest::newRow("8-bit mono 11025") << 8 << false << 1 << 11025;
-    QTest::newRow("16-bit stereo 44100") << 16 << false << 2 << 44100;
-    QTest::newRow("24-bit mono 48000") << 24 << false << 1 << 48000;
-    QTest::newRow("32-bit int stereo 22050") << 32 << false << 2 << 22050;
-    QTest::newRow("32-bit float mono 96000") << 32 << true << 1 << 96000;
+    QTest::addColumn<int>("outRate");
+    QTest::addColumn<int>("format");
+    QTest::newRow("8-bit mono 11025") << 8 << false << 1 << 11025 << 11025 << int(PcmStream::Float);
+    QTest::newRow("16-bit stereo 44100") << 16 << false << 2 << 44100 << 44100 << int(PcmStream::Int16);
+    QTest::newRow("24-bit mono 48000") << 24 << false << 1 << 48000 << 48000 << int(PcmStream::Float);
+    QTest::newRow("32-bit int stereo 22050") << 32 << false << 2 << 22050 << 22050 << int(PcmStream::Float);
+    QTest::newRow("32-bit float mono 96000, to 48000") << 32 << true << 1 << 96000 << 48000 << int(PcmStream::Float);
+    QTest::newRow("16-bit 6 channels 8000, to 44100") << 16 << false << 6 << 8000 << 44100 << int(PcmStream::Int16);
 }
 
 void TestAudio::decodesEveryFormat()
@@ -180,30 +184,44 @@ void TestAudio::decodesEveryFormat()
     QFETCH(bool, isFloat);
     QFETCH(int, channels);
     QFETCH(int, rate);
+    QFETCH(int, outRate);
+    QFETCH(int, format);
     const QString path = file(QStringLiteral("f.wav"), makeWav(bits, isFloat, channels, rate, 0.5, 441, 0.5));
-    AudioOutput::Sound sound;
-    QVERIFY(AudioOutput::decode(path, sound));
-    QCOMPARE(sound.rate, rate);
-    QCOMPARE(sound.channels, channels);
-    // Deeper sources keep their precision as floats.
-    QCOMPARE(sound.isFloat, bits > 16);
-    const int width = sound.isFloat ? 4 : 2;
-    const int frames = int(sound.samples.size() / width / channels);
+    std::unique_ptr<SoundSource> source = OpenSoundFile(path);
+    QVERIFY(source);
+    QCOMPARE(source->rate(), rate);
+    QCOMPARE(source->channels(), channels);
+    const int outChannels = PcmStream::outputChannels(channels);
+    PcmStream stream(std::move(source), outRate, outChannels, PcmStream::Format(format), 250);
+    // Read in odd-sized pieces, as an output does.
+    QByteArray pcm;
+    for (;;) {
+        const QByteArray piece = stream.read(4099);
+        if (piece.isEmpty())
+            break;
+        pcm += piece;
+    }
+    QVERIFY(stream.atEnd());
+    const int width = format == PcmStream::Float ? 4 : 2;
+    const int frames = int(pcm.size() / width / outChannels);
+    // The sound at the output's rate, then 250 ms of silence.
+    QVERIFY2(std::abs(frames - (outRate / 2 + outRate / 4)) <= outRate / 100 + 2, qPrintable(QString::number(frames)));
     const auto sample = [&](int frame, int channel) {
-        const int i = frame * channels + channel;
-        return sound.isFloat ? double(reinterpret_cast<const float *>(sound.samples.constData())[i])
-                             : reinterpret_cast<const qint16 *>(sound.samples.constData())[i] / 32768.0;
+        const int i = frame * outChannels + channel;
+        return format == PcmStream::Float ? double(reinterpret_cast<const float *>(pcm.constData())[i])
+                                          : reinterpret_cast<const qint16 *>(pcm.constData())[i] / 32767.0;
     };
-    QVERIFY(frames >= rate / 2);  // the sound, then a tail of silence
-    const double tolerance = bits == 8 ? 0.02 : 0.001;
-    for (int i : {1, 17, rate / 4, rate / 2 - 1}) {
-        const double expected = 0.5 * std::sin(2 * M_PI * 441 * i / rate);
+    const double tolerance = bits == 8 || rate != outRate ? 0.03 : 0.001;
+    for (int i : {1, 17, outRate / 4, outRate / 2 - outRate / 100}) {
+        const double expected = 0.5 * std::sin(2 * M_PI * 441 * double(i) / outRate);
         QVERIFY2(std::abs(sample(i, 0) - expected) < tolerance, qPrintable(QString::number(i)));
-        QCOMPARE(sample(i, channels - 1), sample(i, 0));
+        QCOMPARE(sample(i, outChannels - 1), sample(i, 0));
     }
     QCOMPARE(sample(frames - 1, 0), 0.0);
 
-    QVERIFY(!AudioOutput::decode(file(QStringLiteral("nie.wav"), "not a sound at all"), sound));
+    QVERIFY(!OpenSoundFile(file(QStringLiteral("nie.wav"), "not a sound at all")));
+    QVERIFY(!OpenSoundFile(file(QStringLiteral("pusty.wav"), QByteArray())));
+    QVERIFY(!OpenSoundFile(file(QStringLiteral("cisza.wav"), makeWav(16, false, 1, 8000, 0, 1))));
 }
 
 void TestAudio::heardWhole_data()
@@ -250,6 +268,7 @@ void TestAudio::heardWhole()
     // It is the tone that was played (about 8.8 crossings per 10 ms).
     QVERIFY(std::abs(w[(first + last) / 2].crossings - 9) <= 1);
 }
+
 
 void TestAudio::newSoundCutsOld()
 {

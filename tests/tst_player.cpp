@@ -21,6 +21,7 @@ private slots:
     void twoDelayedPlaysGiveOneTick();
     void immediatePlayCancelsDelayed();
     void copyInTemp();
+    void copyInPrivateFolderWithoutTemp_data();
     void copyInPrivateFolderWithoutTemp();
     void plantedLinkIsReplaced();
     void sameCopyNameNewContents();
@@ -117,21 +118,64 @@ void TestPlayer::copyInTemp()
              QStringList{QStringLiteral("kopia_ansii.wav")});
 }
 
+void TestPlayer::copyInPrivateFolderWithoutTemp_data()
+{
+    QTest::addColumn<QString>("planted");  // what stands at the folder's name beforehand
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("nothing yet") << QString() << true;
+    QTest::newRow("own folder from an earlier run") << QStringLiteral("own") << true;
+    QTest::newRow("link to another folder") << QStringLiteral("link") << false;
+    QTest::newRow("folder open to others") << QStringLiteral("open") << false;
+    QTest::newRow("a file") << QStringLiteral("file") << false;
+}
+
 void TestPlayer::copyInPrivateFolderWithoutTemp()
 {
+    QFETCH(QString, planted);
+    QFETCH(bool, accepted);
     qunsetenv("TEMP");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString base = m_dir->filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkdir(base));
+    QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base));
+    const QString own = base + QStringLiteral("/wyrazogram");
+    const QString elsewhere = m_dir->filePath(QStringLiteral("temp"));
+    if (planted == QLatin1String("own") || planted == QLatin1String("open")) {
+        QVERIFY(QDir().mkdir(own));
+        QFile::setPermissions(own, planted == QLatin1String("own")
+                                       ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                             | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    } else if (planted == QLatin1String("link")) {
+        QVERIFY(QFile::link(elsewhere, own));
+    } else if (planted == QLatin1String("file")) {
+        write(QStringLiteral("run/wyrazogram"), "x");
+    }
+
     m_player->FileName = write(QStringLiteral("żaba.wav"), "frog");
-    m_player->PlayNow();
-    const QFileInfo copy(m_player->CopyPath);
-    QCOMPARE(copy.fileName(), QStringLiteral("kopia_ansii.wav"));
-    QVERIFY(copy.absolutePath().startsWith(QDir::tempPath() + u'/'));
-    QVERIFY(copy.absolutePath() != QDir::tempPath());
-    const QFileInfo folder(copy.absolutePath());
-    QVERIFY(!folder.isSymLink());
+    for (int run = 0; run < 2; ++run)
+        m_player->PlayNow();
+    if (runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime);
+
+    if (!accepted) {
+        QCOMPARE(m_recorder->beeps, 2);
+        QVERIFY(m_recorder->sounds.isEmpty());
+        QVERIFY(QDir(elsewhere).isEmpty());
+        return;
+    }
+    // Every run shares the one folder of the user's own.
+    QCOMPARE(m_player->CopyPath, QDir::toNativeSeparators(own + QStringLiteral("/kopia_ansii.wav")));
+    QCOMPARE(m_recorder->sounds, QStringList(2, m_player->CopyPath));
+    const QFileInfo folder(own);
+    QVERIFY(folder.isDir() && !folder.isSymLink());
     QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
                                      | QFile::WriteOther | QFile::ExeOther),
              QFile::Permissions());
-    QCOMPARE(m_recorder->soundData, QByteArrayList{"frog"});
+    QCOMPARE(m_recorder->soundData, (QByteArrayList{"frog", "frog"}));
     QCOMPARE(m_recorder->beeps, 0);
 }
 
