@@ -5,7 +5,13 @@
 #include "soundstream.h"
 #include "flagtimer.h"
 #include "platform.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
 #include "u_pudlo.h"
+
+#include <QDir>
+#include <QMouseEvent>
 
 #include <QFile>
 #include <QProcess>
@@ -94,6 +100,7 @@ private slots:
     void heardWhole_data();
     void heardWhole();
     void newSoundCutsOld();
+    void fastClicksOnTile();
 
 private:
     QString file(const QString &name, const QByteArray &contents);
@@ -301,6 +308,59 @@ void TestAudio::newSoundCutsOld()
     QVERIFY2(highs >= 25 && highs <= 35, qPrintable(QStringLiteral("old sound ran %1 ms").arg(highs * 10)));
     const double lowHeard = (seq.lastIndexOf(u'L') - firstLow + 1) / 100.0;
     QVERIFY2(std::abs(lowHeard - 0.8) <= 0.03, qPrintable(QStringLiteral("new sound %1 s").arg(lowHeard)));
+}
+
+void TestAudio::fastClicksOnTile()
+{
+    // Clicks queued faster than an output is torn down: the teardown runs the
+    // event loop, and each click starts a new sound inside the one before.
+    setPlatform(nullptr);
+    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Sylaby")));
+    const QByteArray tone = makeWav(16, false, 2, 44100, 1.0, 440);
+    for (const QString &s : {QStringLiteral("ko"), QStringLiteral("gut")})
+        folder.addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), tone);
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+    const QPointF at(5, 5);
+    const auto post = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(tile, new QMouseEvent(type, at, tile->mapToGlobal(at), Qt::LeftButton,
+                                                          buttons, Qt::NoModifier));
+    };
+    const QVector<qint16> s = capture(
+        [&] {
+            for (int round = 0; round < 6; ++round) {
+                // Clicks waiting in the queue while another is handled, as
+                // when a child clicks four times within a few milliseconds.
+                for (int i = 0; i < 3; ++i) {
+                    post(QEvent::MouseButtonPress, Qt::LeftButton);
+                    post(QEvent::MouseButtonRelease, Qt::NoButton);
+                }
+                QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+                QTest::qWait(round == 5 ? 0 : 30);
+            }
+        },
+        1000);
+    EndGame();
+    // The last click's syllable is heard whole, after the others were cut.
+    const QVector<Window> w = windows(s);
+    int last = -1;
+    for (int i = 0; i < w.size(); ++i)
+        if (w[i].peak > 3000)
+            last = i;
+    QVERIFY2(last >= 0, "nothing was heard");
+    int first = last;
+    while (first > 0 && w[first - 1].peak > 3000)
+        --first;
+    if (qEnvironmentVariableIsSet("AUDIO_DEBUG")) {
+        QString seq;
+        for (const Window &x : w)
+            seq += x.peak > 3000 ? u'#' : u'.';
+        qInfo("%s", qPrintable(seq));
+    }
+    QVERIFY2(std::abs((last - first + 1) / 100.0 - 1.0) <= 0.03,
+             qPrintable(QStringLiteral("last sound ran %1 s").arg((last - first + 1) / 100.0)));
 }
 
 QTEST_MAIN(TestAudio)

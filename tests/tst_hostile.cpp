@@ -1,0 +1,307 @@
+// Whatever a parent drops into the game's folders: the game deals, plays,
+// beeps or stays silent, never crashes or hangs, and leaves every file as it
+// was. Sounds go through the real output (a private PulseAudio null sink).
+
+#include "audiooutput.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The real sound output, with the rest recorded; a sound that fails to
+// start later on counts as the beep it causes.
+class SoundingPlatform : public RecordingPlatform
+{
+public:
+    SoundingPlatform()
+    {
+        QObject::connect(&output, &AudioOutput::playFailed, &output, [this] { ++beeps; });
+    }
+    bool playSound(const QString &path) override
+    {
+        const bool ok = output.play(path);
+        if (ok)
+            sounds << path;
+        return ok;
+    }
+    AudioOutput output;
+};
+
+QByteArray wav(int rate, int channels, qint64 frames, qint64 claimedFrames = -1)
+{
+    if (claimedFrames < 0)
+        claimedFrames = frames;
+    QByteArray out("RIFF");
+    const auto u32 = [&](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(quint32(36 + claimedFrames * channels * 2));
+    out.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(quint16(channels));
+    u32(quint32(rate));
+    u32(quint32(rate * channels * 2));
+    u16(quint16(channels * 2));
+    u16(16);
+    out.append("data");
+    u32(quint32(claimedFrames * channels * 2));
+    QByteArray data(int(frames * channels * 2), '\0');
+    for (qint64 i = 0; i < frames * channels; ++i) {
+        const qint16 v = qint16(8000 * ((i / 20) % 2 ? 1 : -1));
+        std::memcpy(data.data() + 2 * i, &v, 2);
+    }
+    return out + data;
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(WYRAZOGRAM_TEST_DATA "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Puts the named kind of file at path.
+void make(const QString &kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto put = [&](const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    };
+    if (kind == QLatin1String("good"))
+        put(wav(22050, 1, 11025));
+    else if (kind == QLatin1String("empty"))
+        put(QByteArray());
+    else if (kind == QLatin1String("random")) {
+        QByteArray bytes(50000, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (char &c : bytes)
+            c = char(gen.bounded(256));
+        put(bytes);
+    } else if (kind == QLatin1String("text"))
+        put("To nie jest dźwięk.\n");
+    else if (kind == QLatin1String("truncated"))
+        put(wav(22050, 2, 2000, 22050 * 60));
+    else if (kind == QLatin1String("header claims 115 million frames"))
+        put(fixture("lying-length.flac"));
+    else if (kind == QLatin1String("599 s, 8 channels, 192 kHz"))
+        put(fixture("long-8ch-192k.flac"));
+    else if (kind == QLatin1String("eleven minutes"))
+        put(wav(8000, 1, 8000 * 660));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(path + QStringLiteral(".nowhere"), path));
+    else if (kind == QLatin1String("looping link"))
+        QCOMPARE(::symlink(name.constData(), name.constData()), 0);
+    else
+        QFAIL("unknown kind");
+}
+
+// Every entry under root, links and special files included, described
+// without following links or opening anything but plain files.
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        QByteArray what;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            what = "gone";
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            what = "link " + QByteArray(target, int(qMax<ssize_t>(n, 0)));
+        } else if (S_ISREG(st.st_mode)) {
+            QFile f(path);
+            what = "file ";
+            if (f.open(QIODevice::ReadOnly))
+                what += QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        } else {
+            what = "other " + QByteArray::number(st.st_mode, 8);
+        }
+        out.insert(path.mid(root.size()), what);
+    }
+    return out;
+}
+
+qint64 residentMegabytes()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) / (1 << 20) : 0;
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void recordings_data();
+    void recordings();
+    void pictures_data();
+    void pictures();
+};
+
+void TestHostile::recordings_data()
+{
+    QTest::addColumn<QString>("where");  // word, syllable, syllabified
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("outcome");  // played, beep, silent
+    const QList<QPair<QString, QString>> kinds = {
+        {QStringLiteral("good"), QStringLiteral("played")},
+        {QStringLiteral("empty"), QStringLiteral("beep")},
+        {QStringLiteral("random"), QStringLiteral("beep")},
+        {QStringLiteral("text"), QStringLiteral("beep")},
+        {QStringLiteral("truncated"), QStringLiteral("played")},
+        {QStringLiteral("header claims 115 million frames"), QStringLiteral("played")},
+        {QStringLiteral("599 s, 8 channels, 192 kHz"), QStringLiteral("played")},
+        {QStringLiteral("eleven minutes"), QStringLiteral("played")},
+        {QStringLiteral("fifo"), QStringLiteral("silent")},
+        {QStringLiteral("folder"), QStringLiteral("silent")},
+        {QStringLiteral("dangling link"), QStringLiteral("silent")},
+        {QStringLiteral("looping link"), QStringLiteral("silent")},
+    };
+    for (const QString &where : {QStringLiteral("word"), QStringLiteral("syllable")})
+        for (const auto &k : kinds)
+            QTest::newRow(qPrintable(where + QStringLiteral(": ") + k.first)) << where << k.first << k.second;
+    // Nothing reads the syllabified recordings while a puzzle is only dealt.
+    for (const auto &k : kinds)
+        QTest::newRow(qPrintable(QStringLiteral("syllabified: ") + k.first))
+            << QStringLiteral("syllabified") << k.first << QStringLiteral("silent");
+}
+
+void TestHostile::recordings()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, kind);
+    QFETCH(QString, outcome);
+    SoundingPlatform sounding;
+    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    const QDir root(folder.path());
+    QVERIFY(root.mkdir(QStringLiteral("Sylaby")));
+    QVERIFY(root.mkdir(QStringLiteral("Sylabizacja")));
+    const QString target = where == QLatin1String("word")       ? root.filePath(QStringLiteral("Zasoby/kogut.wav"))
+                           : where == QLatin1String("syllable") ? root.filePath(QStringLiteral("Sylaby/ko.wav"))
+                                                                : root.filePath(QStringLiteral("Sylabizacja/ko-gut.wav"));
+    make(kind, target);
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+    const qint64 memoryBefore = residentMegabytes();
+
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    if (where == QLatin1String("word")) {
+        QTest::qWait(1000);  // the word is asked for 750 ms after the deal
+    } else {
+        TileLabel *ko = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+        QCOMPARE(ko->text(), QStringLiteral("ko"));
+        QTest::mouseClick(ko, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    }
+
+    if (outcome == QLatin1String("played")) {
+        QTRY_VERIFY_WITH_TIMEOUT(sounding.output.voiceFed(), 5000);
+        QTest::qWait(300);
+        QCOMPARE(sounding.beeps, 0);
+        // Streamed: however long the sound, it takes little memory.
+        QVERIFY2(residentMegabytes() - memoryBefore < 100,
+                 qPrintable(QStringLiteral("%1 MB more").arg(residentMegabytes() - memoryBefore)));
+    } else if (outcome == QLatin1String("beep")) {
+        QTRY_COMPARE_WITH_TIMEOUT(sounding.beeps, 1, 5000);
+        QVERIFY(!sounding.output.voiceFed() || sounding.sounds.isEmpty());
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(sounding.beeps, 0);
+        QVERIFY(sounding.sounds.isEmpty());
+    }
+    QVERIFY(sounding.messages.isEmpty());
+    QVERIFY(sounding.exits.isEmpty());
+    EndGame();
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+void TestHostile::pictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("tiles");  // what the tiles read; empty: nothing dealt
+    QTest::newRow("markup: image") << QStringLiteral("<img src=pic.png width=3000 height=3000>-ko.jpg")
+                                   << QStringLiteral("jpg")
+                                   << QStringList{QStringLiteral("<img src=pic.png width=3000 height=3000>"),
+                                                  QStringLiteral("ko")};
+    QTest::newRow("markup: heading") << QStringLiteral("<h1>ko-gut.jpg") << QStringLiteral("jpg")
+                                     << QStringList{QStringLiteral("<h1>ko"), QStringLiteral("gut")};
+    QTest::newRow("entity") << QStringLiteral("&amp;-ko.jpg") << QStringLiteral("jpg")
+                            << QStringList{QStringLiteral("&amp;"), QStringLiteral("ko")};
+    QTest::newRow("empty file") << QStringLiteral("ko-gut.jpg") << QStringLiteral("empty")
+                                << QStringList{QStringLiteral("ko"), QStringLiteral("gut")};
+    QTest::newRow("random bytes") << QStringLiteral("ko-gut.jpg") << QStringLiteral("random")
+                                  << QStringList{QStringLiteral("ko"), QStringLiteral("gut")};
+    QTest::newRow("fifo") << QStringLiteral("ko-gut.jpg") << QStringLiteral("fifo") << QStringList();
+    QTest::newRow("folder") << QStringLiteral("ko-gut.jpg") << QStringLiteral("folder") << QStringList();
+    QTest::newRow("dangling link") << QStringLiteral("ko-gut.jpg") << QStringLiteral("dangling link")
+                                   << QStringList();
+    QTest::newRow("looping link") << QStringLiteral("ko-gut.jpg") << QStringLiteral("looping link")
+                                  << QStringList();
+}
+
+void TestHostile::pictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, tiles);
+    SoundingPlatform sounding;
+    GameFolder folder;
+    const QString path = folder.zasoby() + u'/' + name;
+    if (kind == QLatin1String("jpg"))
+        folder.addPicture(name);
+    else
+        make(kind, path);
+    // A picture that markup could draw over the board, if it were read as markup.
+    QImage big(64, 64, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(QDir(folder.path()).filePath(QStringLiteral("pic.png"))));
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    QTest::qWait(100);
+    if (tiles.isEmpty()) {
+        // No picture to play: the game says so and ends, or shows an empty board.
+        QVERIFY(FOperacje->SyllableCount == 0 || !sounding.exits.isEmpty());
+    } else {
+        QCOMPARE(int(FOperacje->SyllableCount), int(tiles.size()));
+        for (int i = 0; i < tiles.size(); ++i) {
+            TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i + 1].LabelNo);
+            QCOMPARE(tile->text(), tiles[i]);
+            QCOMPARE(tile->textFormat(), Qt::PlainText);
+            // Drawn as letters: as wide as its text, not as a 3000 px image.
+            QVERIFY2(tile->width() < 1500, qPrintable(QString::number(tile->width())));
+        }
+    }
+    EndGame();
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
