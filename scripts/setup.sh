@@ -7,7 +7,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libsndfile1-dev
           fonts-liberation fonts-dejavu-core
-          pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils)
+          sound-theme-freedesktop
+          pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

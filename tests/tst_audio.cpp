@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <csignal>
 
 #include <QFile>
 #include <QProcess>
@@ -101,6 +104,9 @@ private slots:
     void heardWhole();
     void newSoundCutsOld();
     void fastClicksOnTile();
+    void outputReleasedWhenDone();
+    void stalledServer();
+    void beepHeardWithoutCuttingWord();
 
 private:
     QString file(const QString &name, const QByteArray &contents);
@@ -162,10 +168,21 @@ QVector<qint16> TestAudio::capture(const std::function<void()> &play, int waitMs
         samples[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
     // The marker is the only thing this high (about 40 crossings per 10 ms).
     const QVector<Window> w = windows(samples);
+    // Only the first such run: a beep may be as high.
+    const auto isMarker = [&](int i) { return w[i].peak > 3000 && w[i].crossings >= 30; };
     int afterMarker = 0;
-    for (int i = 0; i < w.size(); ++i)
-        if (w[i].peak > 3000 && w[i].crossings >= 30)
-            afterMarker = i + 1;
+    while (afterMarker < w.size() && !isMarker(afterMarker))
+        ++afterMarker;
+    while (afterMarker < w.size() && isMarker(afterMarker))
+        ++afterMarker;
+    // The marker's last, partial window too.
+    afterMarker = afterMarker == w.size() ? 0 : afterMarker + 1;
+    if (qEnvironmentVariableIsSet("AUDIO_DEBUG")) {
+        QString seq;
+        for (int i = 0; i < w.size(); ++i)
+            seq += isMarker(i) ? u'M' : w[i].peak > 3000 ? u'#' : u'.';
+        qInfo("capture %s", qPrintable(seq));
+    }
     return samples.mid(afterMarker * (CaptureRate / 100));
 }
 
@@ -361,6 +378,101 @@ void TestAudio::fastClicksOnTile()
     }
     QVERIFY2(std::abs((last - first + 1) / 100.0 - 1.0) <= 0.03,
              qPrintable(QStringLiteral("last sound ran %1 s").arg((last - first + 1) / 100.0)));
+}
+
+namespace {
+
+// Streams the sound server holds open just now.
+int sinkInputs()
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    p.waitForFinished();
+    return int(p.readAllStandardOutput().count('\n'));
+}
+
+// Loud 10 ms windows from the first to the last, and how many were loud.
+QPair<int, int> loudSpan(const QVector<Window> &w)
+{
+    int first = -1, last = -1, loud = 0;
+    for (int i = 0; i < w.size(); ++i) {
+        if (w[i].peak > 3000) {
+            if (first < 0)
+                first = i;
+            last = i;
+            ++loud;
+        }
+    }
+    return {first < 0 ? 0 : last - first + 1, loud};
+}
+
+} // namespace
+
+void TestAudio::outputReleasedWhenDone()
+{
+    // Nothing may look like it plays on after a sound has ended.
+    AudioOutput out;
+    const int idle = sinkInputs();
+    QVERIFY(out.play(file(QStringLiteral("krotki.wav"), makeWav(16, false, 1, 44100, 0.3, 440))));
+    QTRY_VERIFY(out.voiceOpen());
+    QTRY_COMPARE(sinkInputs(), idle + 1);
+    out.bell();
+    QTRY_VERIFY(out.bellOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!out.voiceOpen() && !out.bellOpen(), 5000);
+    QTRY_COMPARE(sinkInputs(), idle);
+}
+
+void TestAudio::stalledServer()
+{
+    const QString pidFile = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulse/pid");
+    QFile f(pidFile);
+    QVERIFY2(f.open(QIODevice::ReadOnly), "run under tests/with-pulse.sh");
+    const pid_t server = pid_t(f.readAll().trimmed().toInt());
+    QVERIFY(server > 0);
+
+    AudioOutput out;
+    QSignalSpy failed(&out, &AudioOutput::playFailed);
+    QSignalSpy bellFailed(&out, &AudioOutput::bellFailed);
+    const QString tone = file(QStringLiteral("ton.wav"), makeWav(16, false, 1, 44100, 0.3, 440));
+    QVERIFY(out.play(tone));
+    QTRY_VERIFY(out.voiceFed());
+
+    QCOMPARE(::kill(server, SIGSTOP), 0);
+    // Whatever happens here, the server wakes up again.
+    QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                   QStringLiteral("sleep 20; kill -CONT %1").arg(server)});
+    // The calls return and the event loop goes on while the server sleeps.
+    QVERIFY(out.play(tone));
+    out.bell();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(bellFailed.count(), 1, 8000);
+    QVERIFY(!out.voiceFed());
+
+    QCOMPARE(::kill(server, SIGCONT), 0);
+    QVERIFY(out.play(tone));
+    QTRY_VERIFY_WITH_TIMEOUT(out.voiceFed(), 8000);
+    QTest::qWait(300);
+    QCOMPARE(failed.count(), 1);
+}
+
+void TestAudio::beepHeardWithoutCuttingWord()
+{
+    setPlatform(nullptr);
+    // The beep alone: a short sound.
+    QPair<int, int> span = loudSpan(windows(capture([] { platform().beep(); }, 500)));
+    QVERIFY2(span.second >= 5 && span.first <= 100, qPrintable(QString::number(span.first)));
+
+    // A word with a beep in its middle is heard whole.
+    m_player.FileName = file(QStringLiteral("slowo.wav"), makeWav(16, false, 1, 44100, 1.0, 300));
+    span = loudSpan(windows(capture(
+        [&] {
+            m_player.PlayNow();
+            QTest::qWait(300);
+            platform().beep();
+        },
+        1000)));
+    QVERIFY2(std::abs(span.first / 100.0 - 1.0) <= 0.03, qPrintable(QStringLiteral("heard %1 s").arg(span.first / 100.0)));
+    QCOMPARE(span.second, span.first);
 }
 
 QTEST_MAIN(TestAudio)
