@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 class TestStartup : public QObject
 {
@@ -21,6 +25,8 @@ private slots:
     void skipButtonFollowsThreshold_data();
     void skipButtonFollowsThreshold();
     void settingsAtStart();
+    void endsCleanlyOnSignal_data();
+    void endsCleanlyOnSignal();
 };
 
 void TestStartup::missingZasobyEndsQuietly_data()
@@ -135,6 +141,46 @@ void TestStartup::settingsAtStart()
     QVERIFY(FParametry->windowFlags().testFlag(Qt::CustomizeWindowHint));
     QVERIFY(!FParametry->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EndGame();
+}
+
+void TestStartup::endsCleanlyOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << 15;
+    QTest::newRow("SIGINT") << 2;
+}
+
+void TestStartup::endsCleanlyOnSignal()
+{
+    // Logging out or Ctrl+C closes the game as its window would, and runs
+    // leave nothing behind but the user's one private folder.
+    QFETCH(int, signal);
+    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    folder.addPicture(QStringLiteral("kogut.wav"), QByteArray("RIFF"));
+    QTemporaryDir runtime, temp;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.remove(QStringLiteral("TEMP"));
+    for (int run = 0; run < 2; ++run) {
+        QProcess game;
+        game.setProcessEnvironment(env);
+        game.setWorkingDirectory(folder.path());
+        game.start(QStringLiteral(WYRAZOGRAM_PROGRAM), {});
+        QVERIFY(game.waitForStarted());
+        // Past the first word's request (750 ms), which makes the copy.
+        QTest::qWait(1500);
+        QVERIFY2(game.state() == QProcess::Running, game.readAllStandardError().constData());
+        ::kill(pid_t(game.processId()), signal);
+        QVERIFY(game.waitForFinished(10000));
+        QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(game.exitCode(), 0);
+    }
+    QStringList left = QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("pulse"));  // the sound server's client, not ours
+    QCOMPARE(left, QStringList{QStringLiteral("wyrazogram")});
+    QVERIFY(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 QTEST_MAIN(TestStartup)
