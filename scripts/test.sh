@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (headless).
+# Sets up, builds and runs every test (headless): the suite as built for
+# play, then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, in build-asan/), with a short run of
+# each fuzz target. Any sanitizer report fails the run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
+
 cd "$here/build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DWYRAZOGRAM_SANITIZE=ON >/dev/null
+cmake --build "$here/build-asan" -j"$(nproc)"
+cd "$here/build-asan"
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1 \
+LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure
