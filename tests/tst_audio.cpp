@@ -90,6 +90,29 @@ QVector<Window> windows(const QVector<qint16> &s)
     return out;
 }
 
+// Where the loud windows lie: the first, the last (-1 for none) and how many.
+struct Span
+{
+    int first = -1;
+    int last = -1;
+    int loud = 0;
+    int length() const { return first < 0 ? 0 : last - first + 1; }
+};
+
+Span loudSpan(const QVector<Window> &w)
+{
+    Span span;
+    for (int i = 0; i < w.size(); ++i) {
+        if (w[i].peak > 3000) {
+            if (span.first < 0)
+                span.first = i;
+            span.last = i;
+            ++span.loud;
+        }
+    }
+    return span;
+}
+
 } // namespace
 
 class TestAudio : public QObject
@@ -273,15 +296,8 @@ void TestAudio::heardWhole()
     QVERIFY2(s.size() > CaptureRate, "nothing captured");
 
     const QVector<Window> w = windows(s);
-    int first = -1, last = -1, loud = 0;
-    for (int i = 0; i < w.size(); ++i) {
-        if (w[i].peak > 3000) {
-            if (first < 0)
-                first = i;
-            last = i;
-            ++loud;
-        }
-    }
+    const Span span = loudSpan(w);
+    const int first = span.first, last = span.last, loud = span.loud;
     QVERIFY2(first >= 0, "only silence reached the sink");
     // Sound from start to end, with no hole in it.
     QCOMPARE(loud, last - first + 1);
@@ -391,21 +407,6 @@ int sinkInputs()
     return int(p.readAllStandardOutput().count('\n'));
 }
 
-// Loud 10 ms windows from the first to the last, and how many were loud.
-QPair<int, int> loudSpan(const QVector<Window> &w)
-{
-    int first = -1, last = -1, loud = 0;
-    for (int i = 0; i < w.size(); ++i) {
-        if (w[i].peak > 3000) {
-            if (first < 0)
-                first = i;
-            last = i;
-            ++loud;
-        }
-    }
-    return {first < 0 ? 0 : last - first + 1, loud};
-}
-
 } // namespace
 
 void TestAudio::outputReleasedWhenDone()
@@ -459,8 +460,8 @@ void TestAudio::beepHeardWithoutCuttingWord()
 {
     setPlatform(nullptr);
     // The beep alone: a short sound.
-    QPair<int, int> span = loudSpan(windows(capture([] { platform().beep(); }, 500)));
-    QVERIFY2(span.second >= 5 && span.first <= 100, qPrintable(QString::number(span.first)));
+    Span span = loudSpan(windows(capture([] { platform().beep(); }, 500)));
+    QVERIFY2(span.loud >= 5 && span.length() <= 100, qPrintable(QString::number(span.length())));
 
     // A word with a beep in its middle is heard whole.
     m_player.FileName = file(QStringLiteral("slowo.wav"), makeWav(16, false, 1, 44100, 1.0, 300));
@@ -471,8 +472,9 @@ void TestAudio::beepHeardWithoutCuttingWord()
             platform().beep();
         },
         1000)));
-    QVERIFY2(std::abs(span.first / 100.0 - 1.0) <= 0.03, qPrintable(QStringLiteral("heard %1 s").arg(span.first / 100.0)));
-    QCOMPARE(span.second, span.first);
+    QVERIFY2(std::abs(span.length() / 100.0 - 1.0) <= 0.03,
+             qPrintable(QStringLiteral("heard %1 s").arg(span.length() / 100.0)));
+    QCOMPARE(span.loud, span.length());
 }
 
 QTEST_MAIN(TestAudio)
