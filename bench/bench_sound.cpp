@@ -2,7 +2,9 @@
 // and start), and how long until the audio device has taken its first
 // samples. Run it against a sound server, for example:
 //
-//   tests/with-pulse.sh build/bench/bench_sound [plays=60]
+//   tests/with-pulse.sh build/bench/bench_sound [plays=60] [sound file]
+//
+// Given a sound file, it plays that one instead (a long or odd recording).
 
 #include "audiooutput.h"
 #include "flagtimer.h"
@@ -49,6 +51,14 @@ QByteArray oneMegabyteWav()
     return out;
 }
 
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLongLong() * 4;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,8 +71,11 @@ int main(int argc, char *argv[])
     const QString source = dir.filePath(QStringLiteral("długopis.wav"));
     QFile f(source);
     f.open(QIODevice::WriteOnly);
-    f.write(oneMegabyteWav());
+    QFile given(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    f.write(argc > 2 && given.open(QIODevice::ReadOnly) ? given.readAll() : oneMegabyteWav());
     f.close();
+    const qint64 residentBefore = residentKb();
+    qint64 residentPeak = residentBefore;
 
     FlagTimer timer;
     TMediaPlayerSki player(&timer);
@@ -96,14 +109,16 @@ int main(int argc, char *argv[])
             QThread::usleep(200);
         }
         firstSample.push_back(t.nsecsElapsed() / 1e6);
+        residentPeak = std::max(residentPeak, residentKb());
         QCoreApplication::processEvents();
         QThread::msleep(50);
     }
     setPlatform(nullptr);
-    std::printf("Immediate play of a 1 MB WAV (%d plays%s)\n", plays,
+    std::printf("Immediate play of %s (%d plays%s)\n", argc > 2 ? argv[2] : "a 1 MB WAV", plays,
                 counting.beeps ? ", SOME FAILED: is a sound server running?" : "");
     std::printf("  call returns (copy and start): median %6.2f ms (target <= 5 ms), max %6.2f ms\n",
                 median(returns), *std::max_element(returns.begin(), returns.end()));
     std::printf("  until the device takes samples: median %6.2f ms\n", median(firstSample));
+    std::printf("  memory added while playing: %lld KB at the most\n", residentPeak - residentBefore);
     return counting.beeps ? 1 : 0;
 }
