@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 
 std::array<TLabel_and_Content, 11> Syllables;
@@ -62,6 +63,8 @@ TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOper
     m_dashes = {nullptr,        ui->LKreska01, ui->LKreska02, ui->LKreska03,
                 ui->LKreska04,  ui->LKreska05, ui->LKreska06, ui->LKreska07,
                 ui->LKreska08,  ui->LKreska09, ui->LKreska10};
+    // The board takes the focus, so that no button holds it.
+    centralWidget()->setFocusPolicy(Qt::StrongFocus);
     // Labels take the size of their captions from the start.
     for (QLabel *label : centralWidget()->findChildren<QLabel *>())
         if (label != ui->Image1)
@@ -79,6 +82,13 @@ TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOper
     connect(TimerOrderOk, &QTimer::timeout, this, &TFOperacje::TimerOrderOkTimer);
     connect(ui->BSplitter, &QPushButton::clicked, this, &TFOperacje::BSplitterClick);
     connect(ui->BGraj, &QPushButton::clicked, this, &TFOperacje::BGrajClick);
+    connect(ui->BSylabizuj, &QPushButton::clicked, this, &TFOperacje::BSylabizujClick);
+    connect(ui->BPodpowiedz, &QPushButton::clicked, this, &TFOperacje::BPodpowiedzClick);
+    connect(ui->BTipForNextLabel, &QPushButton::clicked, this, &TFOperacje::BTipForNextLabelClick);
+    connect(TBlinkSylaba, &QTimer::timeout, this, &TFOperacje::TBlinkSylabaTimer);
+    connect(ui->BDalej, &QPushButton::clicked, this, &TFOperacje::BDalejClick);
+    connect(ui->BPomin, &QPushButton::clicked, this, &TFOperacje::BPominClick);
+    connect(ui->BMieszaj, &QPushButton::clicked, this, &TFOperacje::BMieszajClick);
     connect(ui->Parametry, &QAction::triggered, this, &TFOperacje::ParametryClick);
     connect(ui->OProgramie, &QAction::triggered, this, &TFOperacje::OProgramieClick);
 
@@ -140,6 +150,18 @@ void TFOperacje::FormCreate()
     m_created = true;
 }
 
+bool TFOperacje::event(QEvent *event)
+{
+    const bool done = QMainWindow::event(event);
+    // Space or Enter must never press a button the child did not aim at:
+    // on activation the focus goes to the board itself.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::ActivationChange) {
+        if (qobject_cast<QPushButton *>(focusWidget()))
+            centralWidget()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return done;
+}
+
 void TFOperacje::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -170,8 +192,7 @@ void TFOperacje::FormShow()
     ui->BDalej->setEnabled(true);
     ui->BDalej->setFocus();
     ui->BDalej->setEnabled(false);
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    centralWidget()->setFocus();
 
     if (!settings.CBNoGlos->isChecked()) {
         const QString path = PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
@@ -308,6 +329,8 @@ void TFOperacje::FitFrameToSyllables(int count)
     int w = BaseFrameWidth;
     if (count > 4)
         w = BaseFrameWidth + int(BaseFrameWidth * double(count - 4) / 10);
+    // A long word's frame grows, but never past the window's right side.
+    w = qMin(w, centralWidget()->width() - 10 - ui->ll->x());
     ui->lg->resize(w, ui->lg->height());
     ui->ld->resize(w, ui->ld->height());
     ui->lp->move(ui->ll->x() + w - 1, ui->lp->y());
@@ -315,20 +338,19 @@ void TFOperacje::FitFrameToSyllables(int count)
 
 void TFOperacje::KeepTileOnBoard(QLabel *tile, int margin)
 {
-    // The limit is where the window's right side stands when it is at its home
-    // position (10 px from the screen's edge), wherever it has been moved since.
-    const int rightLimit = 10 + width();
+    // The whole tile on the board: its right edge inside the client area.
+    const int rightLimit = centralWidget()->width();
     const int overflow = tile->x() + tile->width() - rightLimit;
     if (overflow > 0)
-        tile->move(tile->x() - overflow - margin, tile->y());
+        tile->move(qMax(0, tile->x() - overflow - margin), tile->y());
 }
 
 void TFOperacje::KeepFarTilesOnBoard()
 {
-    if (!ui->Label5->isHidden())
-        KeepTileOnBoard(ui->Label5, 20);
-    if (!ui->Label10->isHidden())
-        KeepTileOnBoard(ui->Label10, 20);
+    // Any tile can reach past a narrow window, not only the far ones.
+    for (int i = 1; i <= 10; ++i)
+        if (!m_tiles[i]->isHidden())
+            KeepTileOnBoard(m_tiles[i], i == 5 || i == 10 ? 20 : 10);
 }
 
 void TFOperacje::PlayIfExists(const QString &path)
@@ -345,6 +367,8 @@ void TFOperacje::PlayIfExists(const QString &path)
 void TFOperacje::Label1MouseDown(TileLabel *, QMouseEvent *event)
 {
     DragAnchor = event->globalPosition().toPoint();
+    m_pressAt = DragAnchor;
+    m_pressMoved = false;
 }
 
 void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
@@ -352,9 +376,25 @@ void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint p = event->globalPosition().toPoint();
+    // A small hand wobbles while it clicks: that is still a click.
+    if (!m_pressMoved && (p - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressMoved = true;
     tile->move(tile->x() + p.x() - DragAnchor.x(), tile->y() + p.y() - DragAnchor.y());
+    KeepTileReachable(tile);
     DragAnchor = p;
     TileDragged = true;
+}
+
+void TFOperacje::KeepTileReachable(QWidget *tile) const
+{
+    // A finger's width of the tile stays on the board, so it can be taken back.
+    constexpr int Grip = 24;
+    const QRect board = centralWidget()->rect();
+    const int x = qBound(Grip - tile->width(), tile->x(), board.width() - Grip);
+    const int y = qBound(Grip - tile->height(), tile->y(), board.height() - Grip);
+    if (x != tile->x() || y != tile->y())
+        tile->move(x, y);
 }
 
 void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
@@ -367,12 +407,14 @@ void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
     }
     if (AllInFrame) {
         OrderCheck(tile);
-        return;
+    } else {
+        ui->BDalej->setEnabled(false);
+        if (Solved)
+            ui->BDalej->setEnabled(true);
+        TileDragged = false;
     }
-    ui->BDalej->setEnabled(false);
-    if (Solved)
-        ui->BDalej->setEnabled(true);
-    TileDragged = false;
+    // The marker belongs to the release that ends its own click, no later one.
+    ClickMarker = false;
 }
 
 void TFOperacje::Label1MouseEnter(TileLabel *tile)
@@ -410,15 +452,6 @@ void TFOperacje::Label1Click(TileLabel *tile)
     } else if (SyllableCount == 1) {
         PlayIfExists(PictureFolder + syllable + QStringLiteral(".wav"));
     }
-}
-
-void TFOperacje::BGrajClick()
-{
-    if (!FParametry->ui->CBNoGlos->isChecked())
-        PlayIfExists(PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
-                     + QStringLiteral(".wav"));
-    if (FParametry->ui->CBPodpZgas->isChecked())
-        ui->BGraj->hide();
 }
 
 bool TFOperacje::TileInFrame(const QWidget *tile) const
@@ -495,6 +528,12 @@ void TFOperacje::OrderCheck(TileLabel *sender)
         SolvedWord = expected;
         TimerOrderOk->setEnabled(true);
         TileDragged = false;
+        // Until the word is put together, the tiles stay where they were read.
+        for (int i = 1; i <= 10; ++i) {
+            m_tiles[i]->OnMouseDown = nullptr;
+            m_tiles[i]->OnMouseMove = nullptr;
+            m_tiles[i]->OnMouseUp = nullptr;
+        }
         return;
     }
     if (ClickMarker) {

@@ -39,6 +39,8 @@ extern QString SolvedWord;
 extern bool ClickMarker;
 extern TileLabel *LastClickedTile;
 extern QString SoundFile;
+extern quint8 BlinkTile;
+extern qint16 BlinkCountdown;
 
 // The main window and game board.
 class TFOperacje : public QMainWindow
@@ -107,7 +109,19 @@ public:
     void AttachClickHandlers();
     qint16 SpacingFactor() const;
 
+    // Hints.
+    void BTipForNextLabelClick();
+    void TBlinkSylabaStartTimer();
+    void TBlinkSylabaTimer();
+    void BPodpowiedzClick();
     void BGrajClick();
+    void BSylabizujClick();
+
+    // From puzzle to puzzle.
+    void ResetBoard();
+    void BDalejClick();
+    void BPominClick();
+    void BMieszajClick();
 
     // The file name of the current puzzle's picture (empty when none).
     QString CurrentPictureName() const;
@@ -116,9 +130,23 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void LoadPicture(const QString &path);
+    // Switches the blink on (a new count only when it was off).
+    void StartBlink();
+    // Ends a blink where it stands: its tile visible and black.
+    void StopBlink();
+    void RestoreBlinkTile();
+    // The word's base name: the picture's file name without ".jpg", hyphens kept.
+    QString BaseName() const;
+    // Keeps a finger's width of a dragged tile inside the board.
+    void KeepTileReachable(QWidget *tile) const;
+
+    QPoint m_pressAt;        // where the left button went down on a tile
+    bool m_pressMoved = false;  // the press has moved past the drag distance
 
     std::array<TileLabel *, 11> m_tiles{};
     std::array<QLabel *, 11> m_dashes{};

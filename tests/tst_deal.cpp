@@ -139,7 +139,8 @@ void TestDeal::frameWidth_data()
     QTest::newRow("4") << 6 << 4 << 952;
     QTest::newRow("5") << 1 << 5 << 1047;
     QTest::newRow("6") << 10 << 6 << 1142;
-    QTest::newRow("10") << 2 << 10 << 1523;
+    // 1523 by the rule, but the frame stays inside the 1468 px window.
+    QTest::newRow("10") << 2 << 10 << 1468 - 10 - 7;
 }
 
 void TestDeal::frameWidth()
@@ -159,10 +160,10 @@ void TestDeal::frameWidth()
 
 void TestDeal::farTilesPulledBack()
 {
-    // The right limit is 10 px past the window's right side; a tile that
-    // sticks out ends 20 px inside that limit.
+    // The right limit is the board's right side; a far tile that sticks out
+    // ends 20 px inside it.
     auto *ui = FOperacje->ui;
-    const int limit = 10 + FOperacje->width();
+    const int limit = FOperacje->centralWidget()->width();
     ui->Label5->show();
     ui->Label5->setCaption(QStringLiteral("WWWWWWWWWW"));
     ui->Label10->show();

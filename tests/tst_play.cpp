@@ -152,11 +152,10 @@ void TestPlay::rightButtonSnapsAndChecks()
     start(QStringLiteral("ko-t.jpg"));
     FParametry->ui->CBGrid->setChecked(false);
     drag(tileOf(1), QPoint(60, 600));
-    drag(tileOf(2), QPoint(300, 600));
-    QVERIFY(FOperacje->Solved);
+    tileOf(2)->move(300, 600);  // in the frame, with no release yet
+    QVERIFY(!FOperacje->Solved);
     const int beeps = m_recorder->beeps;
     FParametry->ui->CBGrid->setChecked(true);
-    FOperacje->Solved = false;
     click(tileOf(2), Qt::RightButton);
     QCOMPARE(tileOf(2)->y(), FOperacje->ui->ltrim->y());
     QVERIFY(FOperacje->Solved);
@@ -377,7 +376,11 @@ void TestPlay::dragOutOfWindow()
 {
     start(QStringLiteral("ko-t.jpg"));
     drag(tileOf(1), QPoint(2500, -300));
-    QCOMPARE(tileOf(1)->pos(), QPoint(2500, -300));
+    // A finger's width of it stays on the board, in the corner it was pulled to.
+    const QRect left = tileOf(1)->geometry().intersected(FOperacje->centralWidget()->rect());
+    QCOMPARE(left.width(), 24);
+    QCOMPARE(left.height(), 24);
+    QCOMPARE(left.topRight(), FOperacje->centralWidget()->rect().topRight());
     drag(tileOf(2), QPoint(60, 580));
     QVERIFY(!FOperacje->Solved);
     QCOMPARE(count("zle"), 0);

@@ -1,0 +1,137 @@
+// The hints of the game board: the next syllable blinking, the word written
+// in the title bar, the word and its syllables spoken.
+
+#include "u_operacje.h"
+#include "ui_operacje.h"
+
+#include "flagtimer.h"
+#include "paths.h"
+#include "tilelabel.h"
+#include "u_parametry.h"
+#include "u_pudlo.h"
+#include "ui_parametry.h"
+#include "wordname.h"
+
+#include <QFileInfo>
+
+quint8 BlinkTile = 0;
+qint16 BlinkCountdown = 0;
+
+namespace {
+
+constexpr int BlinkTicks = 12;
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+
+QString WithoutHyphens(QString text) { return text.remove(u'-'); }
+
+void SetFontColor(QWidget *w, const QColor &color)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, color);
+    w->setPalette(palette);
+}
+
+} // namespace
+
+QString TFOperacje::BaseName() const { return StripExtension(CurrentPictureName()); }
+
+void TFOperacje::BTipForNextLabelClick()
+{
+    TileSet inFrame = 0;
+    for (int i = 1; i <= SyllableCount; ++i)
+        if (TileInFrame(m_tiles[Syllables[i].LabelNo]))
+            inFrame |= TileSet(1u << Syllables[i].LabelNo);
+    for (int i = 1; i <= SyllableCount; ++i) {
+        const int k = LeftmostTile(inFrame);
+        const QString found = k > 0 ? WithoutHyphens(m_tiles[k]->text()) : QString();
+        if (found == Syllables[i].Content) {
+            inFrame &= TileSet(~(1u << k));
+            continue;
+        }
+        TileLabel *tile = m_tiles[Syllables[i].LabelNo];
+        tile->setCaption(WithoutHyphens(tile->text()) + (i == SyllableCount ? QString() : QStringLiteral("-")));
+        // A blink that moves to another tile leaves the old one shown and
+        // black; its count goes on.
+        if (BlinkTile != Syllables[i].LabelNo && TBlinkSylaba->enabled())
+            RestoreBlinkTile();
+        BlinkTile = Syllables[i].LabelNo;
+        StartBlink();
+        if (i > 1) {
+            TileLabel *previous = m_tiles[Syllables[i - 1].LabelNo];
+            previous->setCaption(WithoutHyphens(previous->text()) + QStringLiteral("-"));
+        }
+        return;
+    }
+}
+
+void TFOperacje::StartBlink()
+{
+    if (!TBlinkSylaba->enabled())
+        TBlinkSylabaStartTimer();
+    TBlinkSylaba->setEnabled(true);
+}
+
+void TFOperacje::TBlinkSylabaStartTimer() { BlinkCountdown = BlinkTicks; }
+
+void TFOperacje::TBlinkSylabaTimer()
+{
+    --BlinkCountdown;
+    TileLabel *tile = UchwytDoEtyk(BlinkTile);
+    if (!tile || BlinkCountdown <= 0) {
+        StopBlink();
+        return;
+    }
+    tile->setVisible(tile->isHidden());
+    if (!tile->isHidden()) {
+        const bool black = tile->palette().color(QPalette::WindowText) == Black;
+        SetFontColor(tile, black ? Red : Black);
+    }
+}
+
+void TFOperacje::StopBlink()
+{
+    TBlinkSylaba->setEnabled(false);
+    RestoreBlinkTile();
+}
+
+void TFOperacje::RestoreBlinkTile()
+{
+    if (TileLabel *tile = UchwytDoEtyk(BlinkTile)) {
+        SetFontColor(tile, Black);
+        tile->show();
+    }
+}
+
+void TFOperacje::BPodpowiedzClick()
+{
+    const QString caption = windowTitle();
+    if (caption.isEmpty() || caption.contains(QStringLiteral("Liczba obrazk")))
+        setWindowTitle(QString(17, u' ') + BaseName());
+    else
+        setWindowTitle(QString());
+}
+
+void TFOperacje::BGrajClick()
+{
+    if (!FParametry->ui->CBNoGlos->isChecked())
+        PlayIfExists(PictureFolder + WithoutHyphens(BaseName()) + QStringLiteral(".wav"));
+    if (FParametry->ui->CBPodpZgas->isChecked())
+        ui->BGraj->hide();
+}
+
+void TFOperacje::BSylabizujClick()
+{
+    const QString path = joinPath(joinPath(currentDirectory(), QStringLiteral("Sylabizacja")),
+                                  BaseName() + QStringLiteral(".wav"));
+    if (QFileInfo(path).isFile()) {
+        PlayIfExists(path);
+    } else if (SyllableCount == 1) {
+        // Played unchecked: a missing recording ends in the player's beep.
+        Player->FileName = PictureFolder + BaseName() + QStringLiteral(".wav");
+        Player->Delayed = false;
+        Player->Play();
+    }
+    if (FParametry->ui->CBPodpZgas->isChecked())
+        ui->BSylabizuj->hide();
+}
