@@ -1,0 +1,480 @@
+// Hints and the way from puzzle to puzzle, played through real mouse events
+// on the real window: the next-syllable blink, the written and spoken hints,
+// next, skip and shuffle, and the faults found in play.
+
+#include "flagtimer.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "ui_operacje.h"
+#include "ui_parametry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void nextSyllableHint_data();
+    void nextSyllableHint();
+    void blinkRunsTwelveTicks();
+    void blinkMovedRestoresFirstTile();
+    void writtenHint();
+    void spokenHints_data();
+    void spokenHints();
+    void wholeWordClickSpeaks();
+    void nextPuzzle();
+    void tileClickCancelsDelayedWord();
+    void skipAndThreshold();
+    void noVoiceLeavesButtons();
+    void shuffleAfterCompletion();
+    void resetPutsEveryTileHome();
+    void exhaustionEndsProgram();
+
+    void acceptedTilesCannotMove();
+    void shuffleBeforeCompletion();
+    void clickMarkerLastsOneRelease();
+    void wobblyClick();
+    void focusAfterActivation();
+    void dealtTilesInsideBoard();
+    void closingClosesSettings();
+
+private:
+    void start(const QStringList &pictures, const QStringList &sylaby = {});
+    TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Syllables[syllable].LabelNo); }
+    void drag(TileLabel *tile, QPoint target);
+    void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    int count(const QByteArray &sound) const { return int(m_recorder->soundData.count(sound)); }
+    QPoint inFrame(int slot) const
+    {
+        return QPoint(FOperacje->ui->ll->x() + 20 + 180 * slot, FOperacje->ui->ltrim->y());
+    }
+    void solve();
+
+    RecordingPlatform *m_recorder = nullptr;
+    GameFolder *m_folder = nullptr;
+};
+
+void TestNavigation::start(const QStringList &pictures, const QStringList &sylaby)
+{
+    m_recorder = new RecordingPlatform;
+    m_folder = new GameFolder(pictures);
+    m_folder->addPicture(QStringLiteral("oklaski.wav"), "oklaski");
+    m_folder->addPicture(QStringLiteral("zle.wav"), "zle");
+    for (const QString &p : pictures) {
+        const QString word = p.chopped(4).remove(u'-');
+        m_folder->addPicture(word + QStringLiteral(".wav"), word.toUtf8());
+    }
+    QDir(m_folder->path()).mkdir(QStringLiteral("Sylaby"));
+    QDir(m_folder->path()).mkdir(QStringLiteral("Sylabizacja"));
+    for (const QString &s : sylaby)
+        m_folder->addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), s.toUtf8());
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+}
+
+void TestNavigation::cleanup()
+{
+    EndGame();
+    delete m_folder;
+    m_folder = nullptr;
+    delete m_recorder;
+    m_recorder = nullptr;
+    ClickMarker = false;
+    LastClickedTile = nullptr;
+    BlinkTile = 0;
+}
+
+void TestNavigation::drag(TileLabel *tile, QPoint target)
+{
+    const QPoint grip(5, 5);
+    QTest::mousePress(tile, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(tile, grip + target - tile->pos());
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
+}
+
+void TestNavigation::solve()
+{
+    for (int i = 1; i <= FOperacje->SyllableCount; ++i)
+        drag(tileOf(i), inFrame(i - 1));
+    QVERIFY(FOperacje->Solved);
+    QTRY_VERIFY(!FOperacje->TimerOrderOk->enabled());
+}
+
+void TestNavigation::nextSyllableHint_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QList<int>>("placed");     // syllables laid in the frame, left to right
+    QTest::addColumn<int>("blinking");          // the syllable whose tile blinks, 0 for none
+    QTest::addColumn<QStringList>("captions");  // every syllable's tile afterwards
+    QTest::newRow("nothing in the frame") << "cho-in-ka.jpg" << QList<int>{} << 1
+                                          << QStringList{"cho-", "in", "ka"};
+    QTest::newRow("cho and in in place") << "cho-in-ka.jpg" << QList<int>{1, 2} << 3
+                                         << QStringList{"cho", "in-", "ka"};
+    QTest::newRow("wrong order") << "cho-in-ka.jpg" << QList<int>{2, 1} << 1
+                                 << QStringList{"cho-", "in", "ka"};
+    QTest::newRow("one syllable") << "miś.jpg" << QList<int>{} << 1 << QStringList{"miś"};
+    QTest::newRow("repeated syllable: the tile dealt for the gap")
+        << "ba-ba.jpg" << QList<int>{2} << 2 << QStringList{"ba-", "ba"};
+}
+
+void TestNavigation::nextSyllableHint()
+{
+    QFETCH(QString, picture);
+    QFETCH(QList<int>, placed);
+    QFETCH(int, blinking);
+    QFETCH(QStringList, captions);
+    start({picture});
+    for (int slot = 0; slot < placed.size(); ++slot)
+        drag(tileOf(placed[slot]), inFrame(slot));
+    click(FOperacje->ui->BTipForNextLabel);
+    QCOMPARE(FOperacje->TBlinkSylaba->enabled(), blinking > 0);
+    if (blinking > 0)
+        QCOMPARE(int(BlinkTile), int(Syllables[blinking].LabelNo));
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(tileOf(i + 1)->text(), captions[i]);
+    // Hyphens never make a word wrong: laying it out still solves it.
+    QTRY_VERIFY_WITH_TIMEOUT(!FOperacje->TBlinkSylaba->enabled(), 3000);
+    for (int i = 1; i <= FOperacje->SyllableCount; ++i)
+        drag(tileOf(i), inFrame(i - 1));
+    QVERIFY(FOperacje->Solved);
+    QCOMPARE(count("zle"), 0);
+}
+
+void TestNavigation::blinkRunsTwelveTicks()
+{
+    start({QStringLiteral("cho-in-ka.jpg")});
+    FOperacje->TBlinkSylaba->setInterval(1000000);  // ticks given by hand
+    click(FOperacje->ui->BTipForNextLabel);
+    TileLabel *tile = tileOf(1);
+    QString seen;
+    for (int tick = 1; tick <= 12; ++tick) {
+        if (tick == 5)
+            click(FOperacje->ui->BTipForNextLabel);  // pressed again: the count goes on
+        FOperacje->TBlinkSylabaTimer();
+        const QColor c = tile->palette().color(QPalette::WindowText);
+        seen += tile->isHidden() ? u'.' : c == QColor(255, 0, 0) ? u'R' : c == QColor(0, 0, 0) ? u'B' : u'?';
+    }
+    // Hidden on odd ticks, shown in alternating colours on even ones, ends shown in black.
+    QCOMPARE(seen, QStringLiteral(".R.B.R.B.R.B"));
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+}
+
+void TestNavigation::blinkMovedRestoresFirstTile()
+{
+    start({QStringLiteral("cho-in-ka.jpg")});
+    FOperacje->TBlinkSylaba->setInterval(1000000);  // ticks given by hand
+    click(FOperacje->ui->BTipForNextLabel);
+    FOperacje->TBlinkSylabaTimer();  // "cho" hidden
+    QVERIFY(tileOf(1)->isHidden());
+    tileOf(1)->move(inFrame(0));
+    click(FOperacje->ui->BTipForNextLabel);  // now "in" is the one missing
+    QCOMPARE(int(BlinkTile), int(Syllables[2].LabelNo));
+    QVERIFY(!tileOf(1)->isHidden());
+    QCOMPARE(tileOf(1)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    QCOMPARE(BlinkCountdown, qint16(11));  // not restarted
+    for (int tick = 2; tick <= 12; ++tick)
+        FOperacje->TBlinkSylabaTimer();
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+    QVERIFY(!tileOf(1)->isHidden() && !tileOf(2)->isHidden());
+}
+
+void TestNavigation::writtenHint()
+{
+    start({QStringLiteral("cho-in-ka.jpg")});
+    QCOMPARE(FOperacje->windowTitle(), QStringLiteral("Liczba obrazkow : 1"));
+    const QString word = QString(17, u' ') + QStringLiteral("cho-in-ka");
+    QStringList titles;
+    for (int i = 0; i < 3; ++i) {
+        click(FOperacje->ui->BPodpowiedz);
+        titles << FOperacje->windowTitle();
+    }
+    QCOMPARE(titles, (QStringList{word, QString(), word}));
+    click(FOperacje->ui->BMieszaj);
+    QCOMPARE(FOperacje->windowTitle(), QString());
+}
+
+void TestNavigation::spokenHints_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("noVoice");    // CBNoGlos
+    QTest::addColumn<bool>("hideAfter");  // CBPodpZgas
+    QTest::addColumn<bool>("syllabified");  // its recording exists
+    QTest::addColumn<QByteArray>("heard");  // empty: nothing
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("word") << "cho-in-ka.jpg" << "BGraj" << false << true << false << QByteArray("choinka") << 0;
+    QTest::newRow("word, button kept") << "cho-in-ka.jpg" << "BGraj" << false << false << false
+                                       << QByteArray("choinka") << 0;
+    QTest::newRow("word silenced, button still hides") << "cho-in-ka.jpg" << "BGraj" << true << true << false
+                                                       << QByteArray() << 0;
+    QTest::newRow("syllabified") << "cho-in-ka.jpg" << "BSylabizuj" << false << true << true
+                                 << QByteArray("sylabizacja") << 0;
+    QTest::newRow("syllabified despite no voice") << "cho-in-ka.jpg" << "BSylabizuj" << true << true << true
+                                                  << QByteArray("sylabizacja") << 0;
+    QTest::newRow("syllabified missing") << "cho-in-ka.jpg" << "BSylabizuj" << false << true << false
+                                         << QByteArray() << 0;
+    QTest::newRow("one syllable: the word instead") << "miś.jpg" << "BSylabizuj" << false << true << false
+                                                    << QByteArray("miś") << 0;
+}
+
+void TestNavigation::spokenHints()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, button);
+    QFETCH(bool, noVoice);
+    QFETCH(bool, hideAfter);
+    QFETCH(bool, syllabified);
+    QFETCH(QByteArray, heard);
+    QFETCH(int, beeps);
+    start({picture});
+    if (syllabified)
+        m_folder->addPicture(QStringLiteral("../Sylabizacja/") + picture.chopped(4) + QStringLiteral(".wav"),
+                             "sylabizacja");
+    FParametry->ui->CBNoGlos->setChecked(noVoice);
+    FParametry->ui->CBPodpZgas->setChecked(hideAfter);
+    QTRY_VERIFY(!FOperacje->TimerOpozniacz->enabled());  // the first word has been spoken
+    m_recorder->soundData.clear();
+    auto *b = FOperacje->findChild<QPushButton *>(button);
+    b->show();
+    click(b);
+    QCOMPARE(m_recorder->soundData, heard.isEmpty() ? QByteArrayList() : QByteArrayList{heard});
+    QCOMPARE(m_recorder->beeps, beeps);
+    QCOMPARE(b->isHidden(), hideAfter);
+}
+
+void TestNavigation::wholeWordClickSpeaks()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->ui->CBPodpZgas->setChecked(true);
+    solve();
+    FOperacje->ui->BGraj->hide();
+    m_recorder->soundData.clear();
+    click(FOperacje->ui->Label1);
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"kot"});
+    QVERIFY(FOperacje->ui->BGraj->isHidden());
+}
+
+void TestNavigation::nextPuzzle()
+{
+    start({QStringLiteral("ko-t.jpg"), QStringLiteral("ry-ba.jpg")});
+    FParametry->ui->CBNoRepeat->setChecked(false);
+    auto *ui = FOperacje->ui;
+    QVERIFY(!ui->BDalej->isEnabled());
+    solve();
+    QVERIFY(ui->BDalej->isEnabled());
+    m_recorder->soundData.clear();
+    click(ui->BDalej);
+    QVERIFY(!ui->BDalej->isEnabled());
+    QVERIFY(!FOperacje->Solved && !FOperacje->SplitShown);
+    QVERIFY(ui->BSplitter->isHidden());
+    QCOMPARE(FOperacje->windowTitle(), QString());
+    QVERIFY(!ui->BTipForNextLabel->isHidden());
+    // The new word is dealt and spoken 750 ms later.
+    QCOMPARE(FOperacje->SyllableCount, qint16(2));
+    for (int i = 1; i <= 2; ++i)
+        QCOMPARE(tileOf(i)->pos(), QPoint(TileStartLeft[Syllables[i].LabelNo], TileStartTop[Syllables[i].LabelNo]));
+    QVERIFY(FOperacje->TimerOpozniacz->enabled());
+    QTRY_COMPARE(m_recorder->soundData.size(), 1);
+    const QString word = FOperacje->CurrentPictureName().chopped(4).remove(u'-');
+    QCOMPARE(m_recorder->soundData.first(), word.toUtf8());
+}
+
+void TestNavigation::tileClickCancelsDelayedWord()
+{
+    start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")});
+    FParametry->ui->CBNoRepeat->setChecked(false);
+    solve();
+    click(FOperacje->ui->BDalej);
+    m_recorder->soundData.clear();
+    click(tileOf(1));
+    QTest::qWait(900);
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"ko"});
+}
+
+void TestNavigation::skipAndThreshold()
+{
+    start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f-g-h.jpg")});
+    FParametry->ui->CBNoRepeat->setChecked(false);
+    auto *pomin = FOperacje->ui->BPomin;
+    QVERIFY(!pomin->isHidden());
+    click(pomin);
+    // Skipped, and shown again at once for the next four-syllable word.
+    QVERIFY(!pomin->isHidden());
+    QCOMPARE(FOperacje->SyllableCount, qint16(4));
+    QCOMPARE(count("zle") + count("oklaski"), 0);
+    // Skipping works while the next-puzzle button is disabled.
+    QVERIFY(!FOperacje->ui->BDalej->isEnabled());
+}
+
+void TestNavigation::noVoiceLeavesButtons()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->ui->CBNoRepeat->setChecked(false);
+    FParametry->ui->CBNoGlos->setChecked(true);
+    FOperacje->ui->BGraj->hide();
+    FOperacje->ui->BSylabizuj->show();
+    QTRY_VERIFY(!FOperacje->TimerOpozniacz->enabled());  // the first word has been spoken
+    m_recorder->soundData.clear();
+    FOperacje->BDalejClick();
+    QTest::qWait(900);
+    QVERIFY(m_recorder->soundData.isEmpty());
+    QVERIFY(FOperacje->ui->BGraj->isHidden());
+    QVERIFY(!FOperacje->ui->BSylabizuj->isHidden());
+}
+
+void TestNavigation::shuffleAfterCompletion()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    solve();
+    auto *ui = FOperacje->ui;
+    click(ui->BMieszaj);
+    QVERIFY(!FOperacje->Solved);
+    QVERIFY(ui->BDalej->isEnabled());
+    QCOMPARE(tileOf(1)->text(), QStringLiteral("ko"));
+    QCOMPARE(tileOf(2)->text(), QStringLiteral("t"));
+    QVERIFY(!tileOf(1)->isHidden() && !tileOf(2)->isHidden());
+    // A tile dropped without completing the word disables it again.
+    drag(tileOf(1), QPoint(400, 100));
+    QVERIFY(!ui->BDalej->isEnabled());
+}
+
+void TestNavigation::resetPutsEveryTileHome()
+{
+    start({QStringLiteral("a-b-c-d-e-f-g-h-i-j.jpg")});
+    drag(tileOf(1), QPoint(3000, 3000));  // as far off the board as it goes
+    FOperacje->setWindowTitle(QStringLiteral("x"));
+    FOperacje->ResetBoard();
+    for (int i = 1; i <= 10; ++i) {
+        TileLabel *t = FOperacje->UchwytDoEtyk(i);
+        QVERIFY(t->isHidden());
+        QCOMPARE(t->text(), QString());
+        QCOMPARE(t->pos(), QPoint(TileStartLeft[i], TileStartTop[i]));
+        QVERIFY(FOperacje->UchwytDoKreski(i)->isHidden());
+    }
+    QCOMPARE(FOperacje->windowTitle(), QString());
+}
+
+void TestNavigation::exhaustionEndsProgram()
+{
+    start({QStringLiteral("ko-t.jpg"), QStringLiteral("ry-ba.jpg")});
+    solve();
+    click(FOperacje->ui->BDalej);
+    QVERIFY(m_recorder->exits.isEmpty());
+    solve();
+    click(FOperacje->ui->BDalej);
+    QCOMPARE(m_recorder->exits, QVector<int>{0});
+    QCOMPARE(m_recorder->messages.size(), 1);
+    QVERIFY(m_recorder->messages[0].text.startsWith(QStringLiteral("Wszystkie obrazki zostaly wyswietlone.")));
+}
+
+void TestNavigation::closingClosesSettings()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    QVERIFY(FOperacje->close());
+    QVERIFY(FParametry->isHidden());
+    QVERIFY(FOperacje->isHidden());
+}
+
+void TestNavigation::acceptedTilesCannotMove()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    drag(tileOf(1), inFrame(0));
+    drag(tileOf(2), inFrame(1));
+    QVERIFY(FOperacje->TimerOrderOk->enabled());
+    // Within the 700 ms before the word is put together.
+    const QPoint was = tileOf(1)->pos();
+    drag(tileOf(1), QPoint(900, 100));
+    QCOMPARE(tileOf(1)->pos(), was);
+    QTRY_COMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kot"));
+    QVERIFY(FOperacje->TileInFrame(FOperacje->ui->Label1));
+    QCOMPARE(count("zle"), 0);
+}
+
+void TestNavigation::shuffleBeforeCompletion()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    drag(tileOf(1), inFrame(0));
+    drag(tileOf(2), inFrame(1));
+    click(FOperacje->ui->BMieszaj);  // within the 700 ms
+    QTest::qWait(900);
+    QVERIFY(!FOperacje->Solved);
+    QCOMPARE(tileOf(1)->text(), QStringLiteral("ko"));
+    QCOMPARE(tileOf(2)->text(), QStringLiteral("t"));
+    QVERIFY(!tileOf(1)->isHidden() && !tileOf(2)->isHidden());
+    QVERIFY(!FOperacje->TimerOrderOk->enabled());
+    // The tiles are playable again.
+    drag(tileOf(1), QPoint(400, 100));
+    QCOMPARE(tileOf(1)->pos(), QPoint(400, 100));
+}
+
+void TestNavigation::clickMarkerLastsOneRelease()
+{
+    start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")});
+    drag(tileOf(2), inFrame(0));
+    click(tileOf(2));  // "t" in the frame speaks its syllable
+    QCOMPARE(m_recorder->soundData.last(), QByteArray("t"));
+    drag(tileOf(2), QPoint(400, 100));  // out again
+    drag(tileOf(1), inFrame(1));
+    drag(tileOf(2), inFrame(0));  // t before ko: wrong
+    QVERIFY(!FOperacje->Solved);
+    QCOMPARE(count("zle"), 1);
+    QVERIFY(!ClickMarker);
+}
+
+void TestNavigation::wobblyClick()
+{
+    start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")});
+    TileLabel *tile = tileOf(1);
+    const QPoint home = tile->pos();
+    const int small = QApplication::startDragDistance() - 2;
+    QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(tile, QPoint(5 + small / 2, 5 + small / 2));
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(5 + small / 2, 5 + small / 2));
+    QCOMPARE(tile->pos(), home);
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"ko"});
+    // Past the distance, the tile follows the pointer exactly.
+    const int far = QApplication::startDragDistance() + 3;
+    QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(tile, QPoint(5 + far, 5));
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(tile->pos(), home + QPoint(far, 0));
+    QCOMPARE(m_recorder->soundData.size(), 1);
+}
+
+void TestNavigation::focusAfterActivation()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));
+    drag(tileOf(1), QPoint(400, 100));
+    TileLabel *moved = tileOf(1);
+    QTest::keyClick(FOperacje, Qt::Key_Space);
+    QTest::keyClick(FOperacje, Qt::Key_Return);
+    // Not dealt again: the tile lies where the child put it.
+    QCOMPARE(tileOf(1), moved);
+    QCOMPARE(moved->pos(), QPoint(400, 100));
+}
+
+void TestNavigation::dealtTilesInsideBoard()
+{
+    start({QStringLiteral("WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW.jpg")});
+    const int right = FOperacje->centralWidget()->width();
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 1; i <= FOperacje->SyllableCount; ++i)
+            QVERIFY2(tileOf(i)->geometry().right() < right, qPrintable(tileOf(i)->objectName()));
+        QVERIFY(FOperacje->ui->lp->x() < right);
+        click(FOperacje->ui->BMieszaj);
+    }
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
