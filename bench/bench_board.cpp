@@ -4,6 +4,7 @@
 //   bench_board [photos=8] [files=10000] [runs=15]
 //   (bench_board --memory scaled|whole FILE is its own helper)
 
+#include "benchsupport.h"
 #include "catalogue.h"
 #include "pictureloader.h"
 
@@ -31,49 +32,6 @@
 namespace {
 
 const QSize Box(385, 377);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-long procStatusKb(const char *key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
-// Resets the peak resident size, so that the next peak belongs to the work measured.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// A photo-like picture: smooth colour fields with fine noise, so that it
-// compresses like a real photo rather than like a flat colour.
-void makePhoto(const QString &path, int seed, quint32 noise)
-{
-    QImage image(4000, 3000, QImage::Format_RGB32);
-    QRandomGenerator rng(seed);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int n = int(rng.bounded(noise));
-            line[x] = qRgb((x / 16 + seed * 40 + n) & 255, (y / 12 + n) & 255, ((x + y) / 28 + n) & 255);
-        }
-    }
-    QPainter p(&image);
-    p.setBrush(QColor(200, 40, 40));
-    p.drawEllipse(QRect(1200, 700, 1600, 1600));
-    p.end();
-    image.save(path, "JPG", 90);
-}
 
 QLabel *image1 = nullptr;
 
