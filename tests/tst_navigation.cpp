@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -222,6 +223,9 @@ void TestNavigation::spokenHints_data()
                                          << QByteArray() << 0;
     QTest::newRow("one syllable: the word instead") << "miś.jpg" << "BSylabizuj" << false << true << false
                                                     << QByteArray("miś") << 0;
+    // Played unchecked, so a missing recording ends in the player's beep.
+    QTest::newRow("one syllable, no recording at all") << "kot.jpg" << "BSylabizuj" << false << true << false
+                                                       << QByteArray() << 1;
 }
 
 void TestNavigation::spokenHints()
@@ -241,6 +245,8 @@ void TestNavigation::spokenHints()
     FParametry->ui->CBPodpZgas->setChecked(hideAfter);
     QTRY_VERIFY(!FOperacje->TimerOpozniacz->enabled());  // the first word has been spoken
     m_recorder->soundData.clear();
+    if (picture == QLatin1String("kot.jpg"))
+        QVERIFY(QFile::remove(m_folder->zasoby() + QStringLiteral("/kot.wav")));
     auto *b = FOperacje->findChild<QPushButton *>(button);
     b->show();
     click(b);
