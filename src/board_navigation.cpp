@@ -7,12 +7,9 @@
 #include "flagtimer.h"
 #include "tilelabel.h"
 #include "u_parametry.h"
-#include "u_pudlo.h"
 #include "ui_parametry.h"
-#include "wordname.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 
 void TFOperacje::ResetBoard()
 {
@@ -45,13 +42,7 @@ void TFOperacje::BDalejClick()
     SplitShown = false;
     ui->BDalej->setEnabled(false);
     if (!settings.CBNoGlos->isChecked()) {
-        const QString path = PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
-            + QStringLiteral(".wav");
-        if (QFileInfo(path).isFile()) {
-            Player->FileName = path;
-            Player->Delayed = true;
-            Player->Play();
-        }
+        SpeakWordLater();
         ui->BGraj->setVisible(settings.CBPodpGlos->isChecked());
         ui->BSylabizuj->setVisible(settings.CBPodpGlos->isChecked());
     }

@@ -194,15 +194,8 @@ void TFOperacje::FormShow()
     ui->BDalej->setEnabled(false);
     centralWidget()->setFocus();
 
-    if (!settings.CBNoGlos->isChecked()) {
-        const QString path = PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
-            + QStringLiteral(".wav");
-        if (QFileInfo(path).isFile()) {
-            Player->FileName = path;
-            Player->Delayed = true;
-            Player->Play();
-        }
-    }
+    if (!settings.CBNoGlos->isChecked())
+        SpeakWordLater();
 
     FParametry->ApplyHoverColor(HoverColor);
     FParametry->RBSmallClick(FParametry->ui->RBMedium);
@@ -216,6 +209,17 @@ void TFOperacje::FormShow()
                            && SyllableCount >= settings.EPoziom->text().toInt());
 
     WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
+}
+
+void TFOperacje::SpeakWordLater()
+{
+    const QString path = PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
+        + QStringLiteral(".wav");
+    if (QFileInfo(path).isFile()) {
+        Player->FileName = path;
+        Player->Delayed = true;
+        Player->Play();
+    }
 }
 
 void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }

@@ -72,6 +72,8 @@ public:
     void FormCreate();
     void FormShow();
     void TimerOpozniaczTimer();
+    // The current word, spoken 750 ms from now when its recording exists.
+    void SpeakWordLater();
     void ParametryClick();
     void OProgramieClick();
 

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "application.h"
+#include "tilelabel.h"
 #include "u_operacje.h"
 
 #include <QDir>
@@ -53,3 +54,11 @@ bool StartGame()
 }
 
 void EndGame() { DestroyForms(); }
+
+void DragTile(TileLabel *tile, QPoint target)
+{
+    const QPoint grip(5, 5);
+    QTest::mousePress(tile, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(tile, grip + target - tile->pos());
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
+}

@@ -75,6 +75,11 @@ private:
     QString m_previous;
 };
 
+class TileLabel;
+class QPoint;
+// Drags a tile with the left button so that its top-left lands at target.
+void DragTile(TileLabel *tile, QPoint target);
+
 // Creates the three windows in the current folder, resetting the board's
 // program-wide state first; false when creation ended the program.
 bool CreateGame();

@@ -92,13 +92,7 @@ void TestNavigation::cleanup()
     BlinkTile = 0;
 }
 
-void TestNavigation::drag(TileLabel *tile, QPoint target)
-{
-    const QPoint grip(5, 5);
-    QTest::mousePress(tile, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(tile, grip + target - tile->pos());
-    QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
-}
+void TestNavigation::drag(TileLabel *tile, QPoint target) { DragTile(tile, target); }
 
 void TestNavigation::solve()
 {

@@ -75,13 +75,7 @@ void TestPlay::cleanup()
     LastClickedTile = nullptr;
 }
 
-void TestPlay::drag(TileLabel *tile, QPoint target)
-{
-    const QPoint grip(5, 5);
-    QTest::mousePress(tile, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(tile, grip + target - tile->pos());
-    QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
-}
+void TestPlay::drag(TileLabel *tile, QPoint target) { DragTile(tile, target); }
 
 void TestPlay::click(TileLabel *tile, Qt::MouseButton button)
 {
