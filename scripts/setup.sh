@@ -9,7 +9,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libsndfile1-
           fonts-liberation fonts-dejavu-core
           sound-theme-freedesktop
           pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils
-          clang libclang-rt-14-dev)
+          ${WYRAZOGRAM_EXTRA_PACKAGES:-})
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,8 @@
 # each fuzz target. Any sanitizer report fails the run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$here/scripts/setup.sh"
+# The sanitizer build and the fuzz targets need clang and its runtimes.
+WYRAZOGRAM_EXTRA_PACKAGES="clang libclang-rt-14-dev" bash "$here/scripts/setup.sh"
 
 cd "$here/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure
