@@ -76,7 +76,8 @@ void TFOperacje::BMieszajClick()
 void TFOperacje::closeEvent(QCloseEvent *event)
 {
     // FormClose: the main window goes, and with it the program.
+    // Hidden, not closed: its own close goes through "OK", which may refuse.
     if (FParametry)
-        FParametry->close();
+        FParametry->hide();
     event->accept();
 }

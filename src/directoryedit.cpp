@@ -15,16 +15,26 @@ DirectoryEdit::DirectoryEdit(QWidget *parent)
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_button);
     m_button->setText(QStringLiteral("..."));
-    connect(m_edit, &QLineEdit::textChanged, this, &DirectoryEdit::directoryChanged);
+    // A path typed by hand counts once it is finished (Enter or leaving the
+    // field), not at every letter, each of which would name no folder.
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (m_edit->text() != m_applied) {
+            m_applied = m_edit->text();
+            emit directoryChanged(m_applied);
+        }
+    });
     connect(m_button, &QToolButton::clicked, this, &DirectoryEdit::browse);
 }
 
-QString DirectoryEdit::directory() const { return m_edit->text(); }
+QString DirectoryEdit::directory() const { return m_applied; }
 
 void DirectoryEdit::setDirectory(const QString &folder)
 {
-    if (folder != m_edit->text())
-        m_edit->setText(folder);
+    m_edit->setText(folder);
+    if (folder != m_applied) {
+        m_applied = folder;
+        emit directoryChanged(folder);
+    }
 }
 
 void DirectoryEdit::browse()

@@ -12,9 +12,11 @@ class DirectoryEdit : public QWidget
 public:
     explicit DirectoryEdit(QWidget *parent = nullptr);
 
+    // The folder in force: the last one set, browsed to, or typed and finished.
     QString directory() const;
-    // Emits directoryChanged() only when the text differs.
+    // Emits directoryChanged() only when the folder differs.
     void setDirectory(const QString &folder);
+    QLineEdit *edit() const { return m_edit; }
 
 signals:
     void directoryChanged(const QString &folder);
@@ -24,4 +26,5 @@ private:
 
     QLineEdit *m_edit;
     QToolButton *m_button;
+    QString m_applied;
 };

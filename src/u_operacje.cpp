@@ -174,6 +174,15 @@ void TFOperacje::showEvent(QShowEvent *event)
 void TFOperacje::FormShow()
 {
     const auto &settings = *FParametry->ui;
+    bool namesOk = true;
+    QString badName;
+    FParametry->SprawdzPoprawnoscZasobow(namesOk, badName);
+    if (!namesOk) {
+        platform().messageBox(QStringLiteral("Program kończy pracę."), QStringLiteral("Wyrazogram"),
+                              Platform::MbError);
+        platform().endProgram(0);
+        return;
+    }
 
     ui->ltrim->hide();
     SetCaption(ui->LMS, QStringLiteral(" "));
@@ -255,18 +264,16 @@ void TFOperacje::ChoosePuzzle()
         // Nothing to draw from; the settings window has already said so.
         ui->Image1->clear();
         SyllableCount = 0;
+        m_currentName.clear();
         return;
     }
     catalogue->setItemIndex(k);
-    LoadPicture(PictureFolder + catalogue->itemText(k));
-    DealWord(CurrentPictureName());
+    m_currentName = catalogue->itemText(k);
+    LoadPicture(PictureFolder + m_currentName);
+    DealWord(m_currentName);
 }
 
-QString TFOperacje::CurrentPictureName() const
-{
-    const FileListBox *catalogue = FParametry->ui->FileListBox1;
-    return catalogue->itemText(catalogue->itemIndex());
-}
+QString TFOperacje::CurrentPictureName() const { return m_currentName; }
 
 void TFOperacje::LoadPicture(const QString &path)
 {

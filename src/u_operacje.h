@@ -150,6 +150,9 @@ private:
     QPoint m_pressAt;        // where the left button went down on a tile
     bool m_pressMoved = false;  // the press has moved past the drag distance
 
+    // The dealt puzzle's file name: a new picture folder re-reads the
+    // catalogue, and the puzzle on the board must stay solvable.
+    QString m_currentName;
     std::array<TileLabel *, 11> m_tiles{};
     std::array<QLabel *, 11> m_dashes{};
     bool m_created = false;

@@ -2,6 +2,8 @@
 #include "ui_parametry.h"
 
 #include "paths.h"
+#include "platform.h"
+#include "wordname.h"
 #include "u_operacje.h"
 #include "ui_operacje.h"
 
@@ -13,6 +15,16 @@
 
 bool FolderChanged = false;
 int PictureCount = 0;
+bool FolderValid = true;
+QString BadPictureName;
+
+namespace {
+
+const QString NoPicturesMessage = QStringLiteral(
+    "Brak obrazków typu JPG w wybranym katalogu.\r\n"
+    "Wybierz inny katalog lub naciśnij klawisz 'Wartosści domyślne' !");
+
+} // namespace
 
 TFParametry *FParametry = nullptr;
 
@@ -105,12 +117,53 @@ void TFParametry::ApplyDefaults()
 void TFParametry::DEKatalogChange()
 {
     FolderChanged = true;
+    const bool otherFolder = ui->DEKatalog->directory() != ui->FileListBox1->directory();
     ui->FileListBox1->setDirectory(ui->DEKatalog->directory());
     PictureFolder = ui->FileListBox1->directory() + QDir::separator();
+    // Another folder, another record: what was shown from the old one does
+    // not count against the new one.
+    if (otherFolder) {
+        UsedPictures.clear();
+        LastPictureIndex = -1;
+    }
     PictureCount = ui->FileListBox1->count();
     ui->LCount->setText(QString::number(PictureCount));
     ui->LCount->adjustSize();
     FOperacje->ui->BDalej->setEnabled(PictureCount > 0);
+    if (PictureCount >= 1)
+        SprawdzPoprawnoscZasobow(FolderValid, BadPictureName);
+    else
+        platform().errorDialog(NoPicturesMessage);
+}
+
+void TFParametry::SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName)
+{
+    NamesOk = true;
+    BadName.clear();
+    // The catalogue's selection is the puzzle on the board: the check only reads.
+    for (const QString &s : ui->FileListBox1->items()) {
+        const NameVerdict verdict = CheckPictureName(s);
+        if (verdict == NameVerdict::BadName) {
+            NamesOk = false;
+            platform().messageBox(QStringLiteral("Wykryto błędną nzwę obrazka : \r\n") + QString(12, u' ') + s
+                                      + QStringLiteral("\r\nPopraw i uruchom aplikację ponownie lub wybierz inny "
+                                                       "katalog z obrazkami."),
+                                  QStringLiteral("Wyrazogram"), Platform::MbError);
+            BadName = s;
+            return;
+        }
+        if (verdict == NameVerdict::TooManySyllables) {
+            platform().messageBox(QStringLiteral("Wykryto zbyt dużą liczbę sylab (%1) w wyrazie : \r\n")
+                                          .arg(CountSyllables(s))
+                                      + s
+                                      + QStringLiteral("\r\nMaksymalna liczba sylab to 10. Popraw i uruchom "
+                                                       "aplikację ponownie lub wybierz inny katalog z obrazkami."),
+                                  QStringLiteral("Wyrazogram"), Platform::MbError);
+            NamesOk = false;
+            BadName = s;
+            return;
+        }
+    }
 }
 
 void TFParametry::FileListBox1Change()
@@ -122,8 +175,21 @@ void TFParametry::FileListBox1Change()
 void TFParametry::BOKClick()
 {
     ApplyHoverColor(FOperacje->HoverColor);
-    accept();
+    if (!FolderChanged) {
+        accept();
+    } else if (PictureCount <= 0) {
+        platform().errorDialog(NoPicturesMessage);
+    } else if (FolderValid) {
+        FOperacje->BDalejClick();
+        accept();
+    } else {
+        platform().errorDialog(QStringLiteral("Wykryto błędną nazwę obrazka w wybranym katalogu.\r\n")
+                               + QString(8, u' ') + BadPictureName
+                               + QStringLiteral("\r\nPopraw lub wybierz inny katalog !"));
+    }
 }
+
+void TFParametry::reject() { BOKClick(); }
 
 void TFParametry::ApplyHoverColor(QColor &color) const
 {

@@ -11,6 +11,8 @@ namespace Ui { class TFParametry; }
 // Picture-folder state of the settings window.
 extern bool FolderChanged;
 extern int PictureCount;
+extern bool FolderValid;
+extern QString BadPictureName;
 
 // The settings window: its controls are the settings the board reads.
 class TFParametry : public QDialog
@@ -26,6 +28,9 @@ public:
     void FormShow();
     void ApplyDefaults();
     void DEKatalogChange();
+    // Checks every picture name against the grammar; the first bad one is
+    // named in a message and returned.
+    void SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName);
     void FileListBox1Change();
     void BOKClick();
     // Letter size and face of the tiles, applied to the board at once.
@@ -33,6 +38,9 @@ public:
     void RBDefaultChange(QObject *sender);
     // Writes the colour of the checked colour button into color; keeps it when none is.
     void ApplyHoverColor(QColor &color) const;
+
+    // Escape and the window's close go through "OK", which may refuse.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -30,7 +30,7 @@ int CountSyllables(const QString &fileName) { return int(fileName.count(u'-')) +
 
 NameVerdict CheckPictureName(const QString &fileName)
 {
-    if (fileName.startsWith(u'-') || fileName.contains(QStringLiteral("-.jpg"))
+    if (fileName.startsWith(u'-') || fileName.contains(QStringLiteral("-.jpg"), Qt::CaseInsensitive)
         || fileName.contains(QStringLiteral("--")) || fileName.contains(u' '))
         return NameVerdict::BadName;
     if (CountSyllables(fileName) > MaxSyllables)

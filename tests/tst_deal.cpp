@@ -193,7 +193,8 @@ void TestDeal::grammar_data()
     QTest::newRow("wie-ża") << QStringLiteral("wie-ża.jpg") << ok;
     QTest::newRow("R1 leading hyphen") << QStringLiteral("-ab.jpg") << bad;
     QTest::newRow("R2 hyphen before extension") << QStringLiteral("ab-.jpg") << bad;
-    QTest::newRow("R2 heeds letter case") << QStringLiteral("ab-.JPG") << ok;
+    // The listing ignores letter case, so the check does too: "ab-.JPG" would deal an empty syllable.
+    QTest::newRow("R2 ignores letter case") << QStringLiteral("ab-.JPG") << bad;
     QTest::newRow("R3 empty syllable") << QStringLiteral("a--b.jpg") << bad;
     QTest::newRow("R4 space") << QStringLiteral("a b.jpg") << bad;
     QTest::newRow("R5 nine hyphens") << QStringLiteral("a-b-c-d-e-f-g-h-i-j.jpg") << ok;

@@ -245,10 +245,9 @@ void TestHostile::pictures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("tiles");  // what the tiles read; empty: nothing dealt
-    QTest::newRow("markup: image") << QStringLiteral("<img src=pic.png width=3000 height=3000>-ko.jpg")
-                                   << QStringLiteral("jpg")
-                                   << QStringList{QStringLiteral("<img src=pic.png width=3000 height=3000>"),
-                                                  QStringLiteral("ko")};
+    // Spaces break the naming rules: refused at start, the name shown as text.
+    QTest::newRow("markup: image with spaces") << QStringLiteral("<img src=pic.png width=3000 height=3000>-ko.jpg")
+                                               << QStringLiteral("jpg") << QStringList();
     QTest::newRow("markup: heading") << QStringLiteral("<h1>ko-gut.jpg") << QStringLiteral("jpg")
                                      << QStringList{QStringLiteral("<h1>ko"), QStringLiteral("gut")};
     QTest::newRow("entity") << QStringLiteral("&amp;-ko.jpg") << QStringLiteral("jpg")
@@ -289,6 +288,9 @@ void TestHostile::pictures()
     if (tiles.isEmpty()) {
         // No picture to play: the game says so and ends, or shows an empty board.
         QVERIFY(FOperacje->SyllableCount == 0 || !sounding.exits.isEmpty());
+        for (const auto &m : sounding.messages)
+            if (m.text.contains(u'<'))
+                QVERIFY(m.text.contains(name));
     } else {
         QCOMPARE(int(FOperacje->SyllableCount), int(tiles.size()));
         for (int i = 0; i < tiles.size(); ++i) {
