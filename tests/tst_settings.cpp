@@ -1,0 +1,226 @@
+// The picture folder in the settings window: the name check and its
+// messages, the folder's acceptance on "OK", the check at the first show,
+// and the faults found when a parent changes the folder.
+
+#include "directoryedit.h"
+#include "filelistbox.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "ui_operacje.h"
+#include "ui_parametry.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString NoPictures = QStringLiteral("Brak obrazków typu JPG w wybranym katalogu.\r\n"
+                                          "Wybierz inny katalog lub naciśnij klawisz 'Wartosści domyślne' !");
+
+QString NameMessage(const QString &name)
+{
+    return QStringLiteral("Wykryto błędną nzwę obrazka : \r\n            ") + name
+        + QStringLiteral("\r\nPopraw i uruchom aplikację ponownie lub wybierz inny katalog z obrazkami.");
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void nameCheck_data();
+    void nameCheck();
+    void badFolderAtStartEnds();
+    void noPicturesFolder();
+    void goodFolderDealsOnOk();
+    void typedPathAppliesWhenFinished();
+    void newFolderNewRecord();
+    void puzzleStaysSolvable();
+
+private:
+    void start(const QStringList &pictures);
+    QString otherFolder(const QStringList &pictures);
+    void choose(const QString &folder) { FParametry->ui->DEKatalog->setDirectory(folder); }
+
+    RecordingPlatform *m_recorder = nullptr;
+    GameFolder *m_folder = nullptr;
+    QTemporaryDir m_other;
+};
+
+void TestSettings::start(const QStringList &pictures)
+{
+    m_recorder = new RecordingPlatform;
+    m_folder = new GameFolder(pictures);
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+}
+
+QString TestSettings::otherFolder(const QStringList &pictures)
+{
+    const QString folder = m_other.filePath(QStringLiteral("inne"));
+    QDir().mkpath(folder);
+    for (const QString &name : pictures) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(folder + u'/' + name, "JPG");
+    }
+    return QDir::toNativeSeparators(folder);
+}
+
+void TestSettings::cleanup()
+{
+    EndGame();
+    delete m_folder;
+    m_folder = nullptr;
+    delete m_recorder;
+    m_recorder = nullptr;
+    QDir(m_other.filePath(QStringLiteral("inne"))).removeRecursively();
+}
+
+void TestSettings::nameCheck_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("message");  // empty: all pass
+    QTest::newRow("all good") << QStringList{"cho-in-ka.jpg", "miś.jpg"} << QString();
+    QTest::newRow("leading hyphen") << QStringList{"-ab.jpg"} << NameMessage("-ab.jpg");
+    QTest::newRow("hyphen before the extension") << QStringList{"ab-.jpg"} << NameMessage("ab-.jpg");
+    QTest::newRow("the same in capitals") << QStringList{"ab-.JPG"} << NameMessage("ab-.JPG");
+    QTest::newRow("double hyphen") << QStringList{"a--b.jpg"} << NameMessage("a--b.jpg");
+    QTest::newRow("space") << QStringList{"a b.jpg"} << NameMessage("a b.jpg");
+    QTest::newRow("eleven syllables") << QStringList{"a-b-c-d-e-f-g-h-i-j-k.jpg"}
+                                      << QStringLiteral("Wykryto zbyt dużą liczbę sylab (11) w wyrazie : \r\n"
+                                                        "a-b-c-d-e-f-g-h-i-j-k.jpg\r\nMaksymalna liczba sylab to "
+                                                        "10. Popraw i uruchom aplikację ponownie lub wybierz "
+                                                        "inny katalog z obrazkami.");
+    QTest::newRow("only the first bad name") << QStringList{"a b.jpg", "zz-.jpg", "kot.jpg"} << NameMessage("a b.jpg");
+}
+
+void TestSettings::nameCheck()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+    start({QStringLiteral("kot.jpg")});
+    const QString folder = otherFolder(names);
+    m_recorder->messages.clear();
+    FParametry->show();
+    choose(folder);
+    if (message.isEmpty()) {
+        QVERIFY(m_recorder->messages.isEmpty());
+        QVERIFY(FolderValid);
+        return;
+    }
+    QCOMPARE(m_recorder->messages.size(), 1);
+    QCOMPARE(m_recorder->messages[0].text, message);
+    QCOMPARE(m_recorder->messages[0].caption, QStringLiteral("Wyrazogram"));
+    QCOMPARE(m_recorder->messages[0].flags, 16);
+    QVERIFY(!FolderValid);
+    // "OK" refuses, naming the same file.
+    FParametry->BOKClick();
+    QVERIFY(FParametry->isVisible());
+    QCOMPARE(m_recorder->errors.size(), 1);
+    QVERIFY(m_recorder->errors[0].startsWith(QStringLiteral("Wykryto błędną nazwę obrazka w wybranym katalogu.\r\n        ")
+                                             + BadPictureName + QStringLiteral("\r\n")));
+}
+
+void TestSettings::badFolderAtStartEnds()
+{
+    m_recorder = new RecordingPlatform;
+    m_folder = new GameFolder({QStringLiteral("ko-t.jpg"), QStringLiteral("zły--plik.jpg")});
+    QVERIFY(StartGame());
+    QVERIFY(!m_recorder->exits.isEmpty());
+    QCOMPARE(m_recorder->exits.last(), 0);
+    QCOMPARE(m_recorder->messages.last().text, QStringLiteral("Program kończy pracę."));
+    QCOMPARE(m_recorder->messages.last().flags, 16);
+}
+
+void TestSettings::noPicturesFolder()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    choose(otherFolder({}));
+    QCOMPARE(m_recorder->errors, QStringList{NoPictures});
+    QVERIFY(!FOperacje->ui->BDalej->isEnabled());
+    FParametry->BOKClick();
+    QVERIFY(FParametry->isVisible());
+    QTest::keyClick(FParametry, Qt::Key_Escape);
+    QVERIFY(FParametry->isVisible());
+    QCOMPARE(m_recorder->errors, QStringList(3, NoPictures));
+    // The default folder brings the game back.
+    FParametry->ui->DEKatalog->setDirectory(QDir::toNativeSeparators(m_folder->zasoby()));
+    FParametry->BOKClick();
+    QVERIFY(!FParametry->isVisible());
+}
+
+void TestSettings::goodFolderDealsOnOk()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    FParametry->BOKClick();  // no change: nothing is dealt
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-t.jpg"));
+    QVERIFY(!FParametry->isVisible());
+    FParametry->show();
+    choose(otherFolder({QStringLiteral("ry-ba.jpg")}));
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-t.jpg"));  // not before "OK"
+    FParametry->BOKClick();
+    QVERIFY(!FParametry->isVisible());
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
+    QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), QStringLiteral("ry"));
+}
+
+void TestSettings::typedPathAppliesWhenFinished()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FParametry));
+    const QString target = otherFolder({QStringLiteral("ry-ba.jpg")});
+    QLineEdit *edit = FParametry->ui->DEKatalog->edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, target);
+    QVERIFY(m_recorder->errors.isEmpty());  // no message at every letter
+    QCOMPARE(FParametry->ui->FileListBox1->directory(), QDir::toNativeSeparators(m_folder->zasoby()));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(FParametry->ui->FileListBox1->directory(), target);
+    QVERIFY(m_recorder->errors.isEmpty());
+    QCOMPARE(PictureCount, 1);
+}
+
+void TestSettings::newFolderNewRecord()
+{
+    QStringList five;
+    for (const char *n : {"a-a.jpg", "b-b.jpg", "c-c.jpg", "d-d.jpg", "e-e.jpg"})
+        five << QString::fromLatin1(n);
+    start(five);
+    for (int i = 0; i < 4; ++i)
+        FOperacje->BDalejClick();  // all five shown
+    FParametry->show();
+    choose(otherFolder({QStringLiteral("x-x.jpg"), QStringLiteral("y-y.jpg"), QStringLiteral("z-z.jpg")}));
+    FParametry->BOKClick();  // the first of three
+    FOperacje->BDalejClick();
+    FOperacje->BDalejClick();
+    QVERIFY(m_recorder->exits.isEmpty());
+    FOperacje->BDalejClick();  // only now is everything shown
+    QCOMPARE(m_recorder->exits, QVector<int>{0});
+}
+
+void TestSettings::puzzleStaysSolvable()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    choose(otherFolder({QStringLiteral("ry-ba.jpg")}));
+    FParametry->hide();  // the parent looks back at the board before "OK"
+    auto tile = [](int i) { return FOperacje->UchwytDoEtyk(Syllables[i].LabelNo); };
+    DragTile(tile(1), QPoint(60, 580));
+    DragTile(tile(2), QPoint(300, 580));
+    QVERIFY(FOperacje->Solved);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
