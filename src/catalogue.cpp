@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,16 +58,43 @@ QStringList PictureNamesIn(const QString &folder)
     return names;
 }
 
+// Every letter weighs four times its code, and a Polish letter with a mark
+// one or two more than its base letter, so it sorts right after it.
+std::u32string PolishSortKey(const QString &name)
+{
+    std::u32string key;
+    key.reserve(size_t(name.size()));
+    // UTF-16 units are enough: every letter with a Polish mark is a single unit.
+    for (const QChar ch : name) {
+        const char32_t c = ch.toCaseFolded().unicode();
+        switch (c) {
+        case U'ą': key += 4 * U'a' + 1; break;
+        case U'ć': key += 4 * U'c' + 1; break;
+        case U'ę': key += 4 * U'e' + 1; break;
+        case U'ł': key += 4 * U'l' + 1; break;
+        case U'ń': key += 4 * U'n' + 1; break;
+        case U'ó': key += 4 * U'o' + 1; break;
+        case U'ś': key += 4 * U's' + 1; break;
+        case U'ź': key += 4 * U'z' + 1; break;
+        case U'ż': key += 4 * U'z' + 2; break;
+        default: key += 4 * c; break;
+        }
+    }
+    return key;
+}
+
 } // namespace
 
 QStringList ListPictures(const QString &folder)
 {
     if (folder.isEmpty())
         return {};
-    // Folded keys computed once beat folding in every comparison.
-    std::vector<std::pair<QString, QString>> entries;
+    // In the order a Polish reader expects ("ą" after "a", "ł" after "l"),
+    // letter case aside. Keys made once beat a collator in every comparison
+    // (a general collator costs more than the directory read itself).
+    std::vector<std::pair<std::u32string, QString>> entries;
     for (QString &name : PictureNamesIn(folder))
-        entries.emplace_back(name.toCaseFolded(), std::move(name));
+        entries.emplace_back(PolishSortKey(name), std::move(name));
     std::sort(entries.begin(), entries.end());
     QStringList names;
     names.reserve(int(entries.size()));

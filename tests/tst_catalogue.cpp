@@ -47,6 +47,16 @@ void TestCatalogue::listingRules()
              (QStringList{QStringLiteral("A.JPG"), QStringLiteral("b.jpg"), QStringLiteral("d.Jpg"),
                           QStringLiteral("l.jpg")}));
     QCOMPARE(ListPictures(folder.zasoby() + QStringLiteral("/nie-ma")), QStringList());
+
+    // Polish order: "ą" right after "a", "ł" after "l", "ż" and "ź" after "z".
+    GameFolder polish;
+    for (const char *name : {"zz.jpg", "Ąb.jpg", "ab.jpg", "łyk.jpg", "lampa.jpg", "mak.jpg", "żaba.jpg", "źrebię.jpg",
+                             "Bąk.jpg"})
+        polish.addPicture(QString::fromUtf8(name), "x");
+    QCOMPARE(ListPictures(polish.zasoby()),
+             (QStringList{QStringLiteral("ab.jpg"), QStringLiteral("Ąb.jpg"), QStringLiteral("Bąk.jpg"),
+                          QStringLiteral("lampa.jpg"), QStringLiteral("łyk.jpg"), QStringLiteral("mak.jpg"),
+                          QStringLiteral("zz.jpg"), QStringLiteral("źrebię.jpg"), QStringLiteral("żaba.jpg")}));
     QCOMPARE(ListPictures(QString()), QStringList());
 }
 
