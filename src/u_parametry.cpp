@@ -44,6 +44,11 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
+    // A caption wider here than in the layout's home toolkit pushes the count
+    // beside it to the right, so the colon stays in sight.
+    const int captionEnd = ui->Label1->x() + ui->Label1->width() + 3;
+    if (ui->LCount->x() < captionEnd)
+        ui->LCount->move(captionEnd, ui->LCount->y());
     // Check marks take more room here than in the layout's home toolkit:
     // widen a caption that would be cut, never narrow one.
     for (QAbstractButton *box : findChildren<QAbstractButton *>()) {

@@ -43,6 +43,7 @@ private slots:
     void typedPathAppliesWhenFinished();
     void newFolderNewRecord();
     void puzzleStaysSolvable();
+    void countBesideItsCaption();
 
 private:
     void start(const QStringList &pictures);
@@ -220,6 +221,17 @@ void TestSettings::puzzleStaysSolvable()
     DragTile(tile(1), QPoint(60, 580));
     DragTile(tile(2), QPoint(300, 580));
     QVERIFY(FOperacje->Solved);
+}
+
+void TestSettings::countBesideItsCaption()
+{
+    start({QStringLiteral("ko-t.jpg")});
+    auto *ui = FParametry->ui;
+    QCOMPARE(ui->Label1->text(), QStringLiteral("Liczba obrazków typu jpg w aktualnym katalogu :"));
+    QVERIFY(ui->Label1->width() >= ui->Label1->sizeHint().width());
+    QVERIFY2(ui->LCount->x() > ui->Label1->x() + ui->Label1->width(),
+             qPrintable(QStringLiteral("%1 %2").arg(ui->LCount->x()).arg(ui->Label1->x() + ui->Label1->width())));
+    QVERIFY(ui->LCount->x() + ui->LCount->width() <= FParametry->width());
 }
 
 QTEST_MAIN(TestSettings)
