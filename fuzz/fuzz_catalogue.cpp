@@ -50,8 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             || raw.startsWith('.'))
             std::abort();
     }
+    // Between plain ASCII names the Polish order is the alphabet's, case aside.
+    const auto ascii = [](const QString &n) {
+        for (QChar c : n)
+            if (c.unicode() > 127)
+                return false;
+        return true;
+    };
     for (int i = 1; i < listed.size(); ++i)
-        if (listed[i - 1].compare(listed[i], Qt::CaseInsensitive) > 0)
+        if (ascii(listed[i - 1]) && ascii(listed[i]) && listed[i - 1].compare(listed[i], Qt::CaseInsensitive) > 0)
             std::abort();
     for (const QByteArray &name : made) {
         const QByteArray path = root + name;
