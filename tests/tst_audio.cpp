@@ -189,17 +189,25 @@ QVector<qint16> TestAudio::capture(const std::function<void()> &play, int waitMs
     QVector<qint16> samples(raw.size() / 2);
     for (int i = 0; i < samples.size(); ++i)
         samples[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
-    // The marker is the only thing this high (about 40 crossings per 10 ms).
+    // The marker is high: about 40 crossings per 10 ms.
     const QVector<Window> w = windows(samples);
-    // Only the first such run: a beep may be as high.
+    // The first run of such windows long enough to be the marker (0.4 s):
+    // a beep may be as high, but it is short.
     const auto isMarker = [&](int i) { return w[i].peak > 3000 && w[i].crossings >= 30; };
     int afterMarker = 0;
-    while (afterMarker < w.size() && !isMarker(afterMarker))
-        ++afterMarker;
-    while (afterMarker < w.size() && isMarker(afterMarker))
-        ++afterMarker;
+    for (int i = 0; i < w.size();) {
+        int end = i;
+        while (end < w.size() && isMarker(end))
+            ++end;
+        if (end - i >= 20) {
+            afterMarker = end;
+            break;
+        }
+        i = end + 1;
+    }
     // The marker's last, partial window too.
-    afterMarker = afterMarker == w.size() ? 0 : afterMarker + 1;
+    if (afterMarker > 0 && afterMarker < w.size())
+        ++afterMarker;
     if (qEnvironmentVariableIsSet("AUDIO_DEBUG")) {
         QString seq;
         for (int i = 0; i < w.size(); ++i)
