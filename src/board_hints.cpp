@@ -25,16 +25,11 @@ const QColor Red(255, 0, 0);
 
 QString WithoutHyphens(QString text) { return text.remove(u'-'); }
 
-void SetFontColor(QWidget *w, const QColor &color)
-{
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::WindowText, color);
-    w->setPalette(palette);
-}
-
 } // namespace
 
 QString TFOperacje::BaseName() const { return StripExtension(CurrentPictureName()); }
+
+QString TFOperacje::Word() const { return WithoutHyphens(BaseName()); }
 
 void TFOperacje::BTipForNextLabelClick()
 {
@@ -85,7 +80,7 @@ void TFOperacje::TBlinkSylabaTimer()
     tile->setVisible(tile->isHidden());
     if (!tile->isHidden()) {
         const bool black = tile->palette().color(QPalette::WindowText) == Black;
-        SetFontColor(tile, black ? Red : Black);
+        SetTextColor(tile, black ? Red : Black);
     }
 }
 
@@ -98,7 +93,7 @@ void TFOperacje::StopBlink()
 void TFOperacje::RestoreBlinkTile()
 {
     if (TileLabel *tile = UchwytDoEtyk(BlinkTile)) {
-        SetFontColor(tile, Black);
+        SetTextColor(tile, Black);
         tile->show();
     }
 }
@@ -115,7 +110,7 @@ void TFOperacje::BPodpowiedzClick()
 void TFOperacje::BGrajClick()
 {
     if (!FParametry->ui->CBNoGlos->isChecked())
-        PlayIfExists(PictureFolder + WithoutHyphens(BaseName()) + QStringLiteral(".wav"));
+        PlayIfExists(PictureFolder + Word() + QStringLiteral(".wav"));
     if (FParametry->ui->CBPodpZgas->isChecked())
         ui->BGraj->hide();
 }

@@ -10,6 +10,13 @@ void SetCaption(QLabel *label, const QString &caption)
     label->adjustSize();
 }
 
+void SetTextColor(QWidget *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 TileLabel::TileLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void TileLabel::clearHandlers()

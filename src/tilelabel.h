@@ -9,6 +9,8 @@ class QMouseEvent;
 // Sets a label's caption and lets it take the size of the new text at once,
 // so that widths read right after are right.
 void SetCaption(QLabel *label, const QString &caption);
+// Sets the colour a label's letters are drawn in.
+void SetTextColor(QWidget *label, const QColor &color);
 
 // A syllable tile: a self-sizing label with six event slots that the board
 // fills and empties. For the left button the click comes before the release,

@@ -40,13 +40,6 @@ QString SoundFile;
 
 namespace {
 
-void SetTextColor(QWidget *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
 QColor DefaultTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 
 void MoveBy(QWidget *w, int dx) { w->move(w->x() + dx, w->y()); }
@@ -222,8 +215,7 @@ void TFOperacje::FormShow()
 
 void TFOperacje::SpeakWordLater()
 {
-    const QString path = PictureFolder + StripExtension(CurrentPictureName()).remove(u'-')
-        + QStringLiteral(".wav");
+    const QString path = PictureFolder + Word() + QStringLiteral(".wav");
     if (QFileInfo(path).isFile()) {
         Player->FileName = path;
         Player->Delayed = true;
@@ -528,7 +520,7 @@ void TFOperacje::OrderCheck(TileLabel *sender)
         built += m_tiles[i]->text();
         set &= TileSet(~(1u << i));
     }
-    const QString expected = StripExtension(CurrentPictureName()).remove(u'-');
+    const QString expected = Word();
     built.remove(u'-');
 
     if (built == expected) {
@@ -658,7 +650,7 @@ void TFOperacje::BSplitterClick()
 {
     if (SplitShown) {
         SplitShown = false;
-        ui->Label1->setCaption(StripExtension(CurrentPictureName()).remove(u'-'));
+        ui->Label1->setCaption(Word());
         for (int i = 2; i <= SyllableCount; ++i) {
             m_tiles[i]->hide();
             m_dashes[i]->hide();

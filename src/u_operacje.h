@@ -144,6 +144,8 @@ private:
     void RestoreBlinkTile();
     // The word's base name: the picture's file name without ".jpg", hyphens kept.
     QString BaseName() const;
+    // The word itself: the base name without its hyphens.
+    QString Word() const;
     // Keeps a finger's width of a dragged tile inside the board.
     void KeepTileReachable(QWidget *tile) const;
 
