@@ -6,7 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libsndfile1-dev
-          fonts-liberation fonts-dejavu-core
+          fonts-liberation fonts-dejavu-core fonts-lato fonts-open-sans fonts-urw-base35
+          qt6-translations-l10n
           sound-theme-freedesktop
           pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils
           ${WYRAZOGRAM_EXTRA_PACKAGES:-})

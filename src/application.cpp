@@ -1,16 +1,44 @@
 #include "application.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
+
+namespace {
+
+// Qt's own dialogs (the folder chooser, the message boxes' buttons) speak Polish.
+void LoadTranslations()
+{
+    static QTranslator *qtbase = nullptr;
+    if (qtbase)
+        return;
+    qtbase = new QTranslator(QCoreApplication::instance());
+    if (qtbase->load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtbase);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+} // namespace
 
 bool CreateForms()
 {
     // The windows are laid out for "MS Sans Serif"; the metric twin of Arial
     // is the nearest face in width, so the captions fit their controls.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // Where the named faces are missing, the nearest free ones, each unlike
+    // the others and unlike the desktop's own face.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("Lato"));
+    QFont::insertSubstitution(QStringLiteral("Century Gothic"), QStringLiteral("URW Gothic"));
+    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("Open Sans"));
+    LoadTranslations();
     FOperacje = new TFOperacje;
     if (!FOperacje->created())
         return false;

@@ -20,6 +20,8 @@ QString BadPictureName;
 
 namespace {
 
+QString ApplauseSound() { return joinPath(resourcesFolder(), QStringLiteral("oklaski.wav")); }
+
 const QString NoPicturesMessage = QStringLiteral(
     "Brak obrazków typu JPG w wybranym katalogu.\r\n"
     "Wybierz inny katalog lub naciśnij klawisz 'Wartosści domyślne' !");
@@ -28,14 +30,11 @@ const QString NoPicturesMessage = QStringLiteral(
 
 TFParametry *FParametry = nullptr;
 
-QString SystemTriumphSound()
-{
 #ifdef Q_OS_WIN
-    return QStringLiteral("c:\\windows\\media\\tada.wav");
+QString SystemTriumphSound = QStringLiteral("c:\\windows\\media\\tada.wav");
 #else
-    return QString();
+QString SystemTriumphSound = QStringLiteral("/usr/share/sounds/freedesktop/stereo/complete.oga");
 #endif
-}
 
 TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParametry)
 {
@@ -59,6 +58,25 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     connect(ui->DEKatalog, &DirectoryEdit::directoryChanged, this, &TFParametry::DEKatalogChange);
     connect(ui->FileListBox1, &FileListBox::listChanged, this, &TFParametry::FileListBox1Change);
     connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
+    connect(ui->BDomyslne, &QPushButton::clicked, this, &TFParametry::BDomyslneClick);
+    connect(ui->BPlus, &QPushButton::clicked, this, &TFParametry::BPlusClick);
+    connect(ui->BMinus, &QPushButton::clicked, this, &TFParametry::BMinusClick);
+    // toggled comes only on a real change of state, as the handlers expect.
+    connect(ui->CBNoObraz, &QCheckBox::toggled, this, &TFParametry::CBNoObrazChange);
+    connect(ui->CBNextLabel, &QCheckBox::toggled, this, &TFParametry::CBNextLabelChange);
+    connect(ui->CBPodpGlos, &QCheckBox::toggled, this, &TFParametry::CBPodpGlosChange);
+    connect(ui->CBPodpPismo, &QCheckBox::toggled, this, &TFParametry::CBPodpPismoChange);
+    connect(ui->CBPomin, &QCheckBox::toggled, this, &TFParametry::CBPominChange);
+    // Not only on a mouse release: a reward chosen with the arrow keys must
+    // be the one heard.
+    connect(ui->RBOklaski, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RBOklaskiMouseUp();
+    });
+    connect(ui->RBOkrzyk, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            RBOkrzykMouseUp();
+    });
     for (QRadioButton *size : {ui->RBSmall, ui->RBMedium, ui->RBBig})
         connect(size, &QRadioButton::toggled, this, [this, size](bool on) {
             if (on)
@@ -106,13 +124,12 @@ void TFParametry::ApplyDefaults()
     ui->CBBeep->setChecked(true);
     ui->RBRed->setChecked(true);
     ui->CBNoRepeat->setChecked(true);
-    const QString triumph = SystemTriumphSound();
-    if (!triumph.isEmpty() && QFileInfo::exists(triumph)) {
+    if (QFileInfo(SystemTriumphSound).isFile()) {
         ui->RBOkrzyk->setChecked(true);
-        FOperacje->RewardSoundPath = triumph;
+        FOperacje->RewardSoundPath = SystemTriumphSound;
     } else {
         ui->RBOklaski->setChecked(true);
-        FOperacje->RewardSoundPath = joinPath(resourcesFolder(), QStringLiteral("oklaski.wav"));
+        FOperacje->RewardSoundPath = ApplauseSound();
     }
     ui->RBMedium->setChecked(true);
     ui->RBDefault->setChecked(true);
@@ -196,6 +213,66 @@ void TFParametry::BOKClick()
 
 void TFParametry::reject() { BOKClick(); }
 
+void TFParametry::BDomyslneClick() { ApplyDefaults(); }
+
+void TFParametry::BPlusClick() { StepSkipThreshold(+1); }
+
+void TFParametry::BMinusClick() { StepSkipThreshold(-1); }
+
+void TFParametry::StepSkipThreshold(int step)
+{
+    const int n = ui->EPoziom->text().toInt() + step;
+    if (n < 1 || n > 10)
+        return;
+    ui->EPoziom->setText(QString::number(n));
+    if (ui->CBPomin->isChecked())
+        ApplySkipThreshold();
+}
+
+void TFParametry::ApplySkipThreshold()
+{
+    FOperacje->ui->BPomin->setVisible(FOperacje->SyllableCount >= ui->EPoziom->text().toInt());
+}
+
+void TFParametry::CBNoObrazChange() { FOperacje->ui->Image1->setVisible(!ui->CBNoObraz->isChecked()); }
+
+void TFParametry::CBNextLabelChange()
+{
+    FOperacje->ui->BTipForNextLabel->setVisible(ui->CBNextLabel->isChecked());
+}
+
+void TFParametry::CBPodpGlosChange()
+{
+    FOperacje->ui->BGraj->setVisible(ui->CBPodpGlos->isChecked());
+    FOperacje->ui->BSylabizuj->setVisible(ui->CBPodpGlos->isChecked());
+}
+
+void TFParametry::CBPodpPismoChange()
+{
+    FOperacje->ui->BPodpowiedz->setVisible(ui->CBPodpPismo->isChecked());
+}
+
+// The threshold waits for the next "+" or "-".
+void TFParametry::CBPominChange() { FOperacje->ui->BPomin->setVisible(ui->CBPomin->isChecked()); }
+
+void TFParametry::RBOklaskiMouseUp()
+{
+    if (ui->RBOklaski->isChecked())
+        FOperacje->RewardSoundPath = ApplauseSound();
+}
+
+void TFParametry::RBOkrzykMouseUp()
+{
+    if (ui->RBOkrzyk->isChecked() && !QFileInfo(SystemTriumphSound).isFile()) {
+        platform().errorDialog(QStringLiteral("Nie mogę znaleźć odpowiednigo pliku na tym komputerze!"));
+        // Checking "oklaski" makes it the reward too, so button and sound agree.
+        ui->RBOklaski->setChecked(true);
+        return;
+    }
+    if (ui->RBOkrzyk->isChecked())
+        FOperacje->RewardSoundPath = SystemTriumphSound;
+}
+
 void TFParametry::ApplyHoverColor(QColor &color) const
 {
     // Examined in this order; the last checked one wins.
@@ -250,7 +327,12 @@ void TFParametry::RBDefaultChange(QObject *sender)
     if (!button)
         return;
     const QString family = button == ui->RBDefault ? QApplication::font().family() : button->text();
-    ChangeLetters([&](QFont &font) { font.setFamily(family); });
+    // The letters are bold; "Arial Black" is a face of its own weight.
+    const QFont::Weight weight = button == ui->RBArialBlack ? QFont::Black : QFont::Bold;
+    ChangeLetters([&](QFont &font) {
+        font.setFamily(family);
+        font.setWeight(weight);
+    });
     ReseatAndRelay();
 }
 

@@ -33,6 +33,20 @@ public:
     void SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName);
     void FileListBox1Change();
     void BOKClick();
+    void BDomyslneClick();
+    // The skip threshold, 1 .. 10.
+    void BPlusClick();
+    void BMinusClick();
+    void ApplySkipThreshold();
+    // Check boxes that show or hide parts of the board at once.
+    void CBNoObrazChange();
+    void CBNextLabelChange();
+    void CBPodpGlosChange();
+    void CBPodpPismoChange();
+    void CBPominChange();
+    // The reward sound follows its button however it became checked.
+    void RBOklaskiMouseUp();
+    void RBOkrzykMouseUp();
     // Letter size and face of the tiles, applied to the board at once.
     void RBSmallClick(QObject *sender);
     void RBDefaultChange(QObject *sender);
@@ -50,9 +64,10 @@ private:
     // The preview, the tiles and the dash labels take a change of font together.
     void ChangeLetters(const std::function<void(QFont &)> &change);
     void ReseatAndRelay();
+    void StepSkipThreshold(int step);
 };
 
 // The system's own triumph sound, used for the reward when it exists.
-QString SystemTriumphSound();
+extern QString SystemTriumphSound;
 
 extern TFParametry *FParametry;

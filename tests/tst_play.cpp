@@ -18,6 +18,8 @@ class TestPlay : public QObject
 {
     Q_OBJECT
 private slots:
+    // The fixture's applause is the reward, so it is told from other sounds.
+    void initTestCase() { SystemTriumphSound = QStringLiteral("/nonexistent/triumph.wav"); }
     void cleanup();
 
     void inFrameBoundaries_data();

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <utility>
 
 class TestStartup : public QObject
 {
@@ -24,6 +25,7 @@ private slots:
     void firstShow();
     void skipButtonFollowsThreshold_data();
     void skipButtonFollowsThreshold();
+    void settingsAtStart_data();
     void settingsAtStart();
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
@@ -117,17 +119,31 @@ void TestStartup::skipButtonFollowsThreshold()
     EndGame();
 }
 
+void TestStartup::settingsAtStart_data()
+{
+    QTest::addColumn<bool>("triumphExists");
+    QTest::newRow("system triumph sound") << true;
+    QTest::newRow("no system triumph sound") << false;
+}
+
 void TestStartup::settingsAtStart()
 {
+    QFETCH(bool, triumphExists);
     RecordingPlatform recorder;
     GameFolder folder({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    const QString triumph = folder.path() + QStringLiteral("/tada.oga");
+    if (triumphExists)
+        QFile(triumph).open(QIODevice::WriteOnly);
+    const QString systemSound = std::exchange(SystemTriumphSound, triumph);
     QVERIFY(CreateGame());
+    SystemTriumphSound = systemSound;
     auto *s = FParametry->ui;
     QCOMPARE(s->EPoziom->text(), QStringLiteral("4"));
     QVERIFY(s->RBMedium->isChecked());
     QVERIFY(s->RBDefault->isChecked());
     QVERIFY(s->RBRed->isChecked());
-    QVERIFY(s->RBOklaski->isChecked());
+    QCOMPARE(s->RBOkrzyk->isChecked(), triumphExists);
+    QCOMPARE(s->RBOklaski->isChecked(), !triumphExists);
     QVERIFY(s->CBNoRepeat->isChecked() && s->CBGrid->isChecked() && s->CBBeep->isChecked());
     QVERIFY(!s->CBNoGlos->isChecked() && !s->CBNoObraz->isChecked());
     QCOMPARE(s->DEKatalog->directory(), QDir::toNativeSeparators(folder.zasoby()));
@@ -135,7 +151,7 @@ void TestStartup::settingsAtStart()
     QCOMPARE(s->LCount->text(), QStringLiteral("2"));
     QCOMPARE(PictureCount, 2);
     QCOMPARE(FOperacje->RewardSoundPath,
-             QDir::toNativeSeparators(folder.zasoby() + QStringLiteral("/oklaski.wav")));
+             triumphExists ? triumph : QDir::toNativeSeparators(folder.zasoby() + QStringLiteral("/oklaski.wav")));
     // BDalej follows the picture count before the first show disables it.
     QVERIFY(FOperacje->ui->BDalej->isEnabled());
     QVERIFY(FParametry->windowFlags().testFlag(Qt::CustomizeWindowHint));

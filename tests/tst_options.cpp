@@ -1,0 +1,414 @@
+// The settings window's options: defaults, the skip threshold, the check
+// boxes acting on the board, the reward choice, the letters and the colour,
+// where the window opens, and Qt's own texts in Polish.
+
+#include "directoryedit.h"
+#include "filelistbox.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
+#include "u_parametry.h"
+#include "ui_operacje.h"
+#include "ui_parametry.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <utility>
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void defaults_data();
+    void defaults();
+    void threshold_data();
+    void threshold();
+    void checkBoxesActOnBoard_data();
+    void checkBoxesActOnBoard();
+    void usedHintStaysHidden();
+    void reward_data();
+    void reward();
+    void triumphHeardAfterSolvedWord();
+    void opensBesideMainWindow();
+    void letterSize_data();
+    void letterSize();
+    void splitViewRebuilt();
+    void colourOnOk_data();
+    void colourOnOk();
+    void fiveDistinctFaces();
+    void qtSpeaksPolish();
+
+private:
+    // Starts on one picture with the triumph sound at a path of the test's choice.
+    void start(const QString &picture, bool triumphExists = true);
+    void solve();
+    QCheckBox *box(const QByteArray &name) const { return FParametry->findChild<QCheckBox *>(name); }
+    QWidget *board(const QByteArray &name) const { return FOperacje->findChild<QWidget *>(name); }
+    QString applause() const { return QDir::toNativeSeparators(m_folder->zasoby() + QStringLiteral("/oklaski.wav")); }
+
+    RecordingPlatform *m_recorder = nullptr;
+    GameFolder *m_folder = nullptr;
+    QString m_triumph;
+    QString m_systemSound = SystemTriumphSound;
+};
+
+void TestOptions::start(const QString &picture, bool triumphExists)
+{
+    m_recorder = new RecordingPlatform;
+    m_folder = new GameFolder({picture});
+    m_folder->addPicture(QStringLiteral("oklaski.wav"), "applause");
+    m_triumph = m_folder->path() + QStringLiteral("/triumph.oga");
+    if (triumphExists) {
+        QFile f(m_triumph);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("triumph");
+    }
+    SystemTriumphSound = m_triumph;
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    FParametry->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FParametry));
+}
+
+void TestOptions::cleanup()
+{
+    EndGame();
+    SystemTriumphSound = m_systemSound;
+    delete m_folder;
+    m_folder = nullptr;
+    delete m_recorder;
+    m_recorder = nullptr;
+}
+
+void TestOptions::solve()
+{
+    const int line = FOperacje->ui->ltrim->y();
+    for (int i = 1; i <= FOperacje->SyllableCount; ++i)
+        DragTile(FOperacje->UchwytDoEtyk(Syllables[i].LabelNo), QPoint(FOperacje->ui->ll->x() + 20 + 180 * (i - 1), line));
+    QTRY_VERIFY(FOperacje->Solved);
+}
+
+void TestOptions::defaults_data()
+{
+    QTest::addColumn<bool>("changeFirst");
+    QTest::newRow("at start") << false;
+    QTest::newRow("after every setting changed") << true;
+}
+
+void TestOptions::defaults()
+{
+    QFETCH(bool, changeFirst);
+    start(QStringLiteral("ko-t.jpg"));
+    auto *s = FParametry->ui;
+    auto *b = FOperacje->ui;
+    const QString zasoby = s->DEKatalog->directory();
+    if (changeFirst) {
+        QTemporaryDir other;
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(other.filePath(QStringLiteral("ry-ba.jpg")), "JPG");
+        s->DEKatalog->setDirectory(QDir::toNativeSeparators(other.path()));
+        for (QCheckBox *c : FParametry->findChildren<QCheckBox *>())
+            c->setChecked(!c->isChecked());
+        for (QRadioButton *r : {s->RBBlue, s->RBNoAward, s->RBArial, s->RBBig})
+            r->setChecked(true);
+        s->BPlus->click();
+        QCOMPARE(s->EPoziom->text(), QStringLiteral("5"));
+        QVERIFY(b->Image1->isHidden());
+        QVERIFY(b->BPodpowiedz->isHidden());
+        s->BDomyslne->click();
+    }
+    QCOMPARE(s->DEKatalog->directory(), zasoby);
+    QCOMPARE(s->FileListBox1->items(), QStringList{QStringLiteral("ko-t.jpg")});
+    QCOMPARE(s->EPoziom->text(), QStringLiteral("4"));
+    for (const char *on : {"CBPodpGlos", "CBPodpPismo", "CBPomin", "CBGrid", "CBBeep", "CBNoRepeat"})
+        QVERIFY2(box(on)->isChecked(), on);
+    QVERIFY(!s->CBNoGlos->isChecked() && !s->CBNoObraz->isChecked());
+    // The two it leaves alone keep what they had.
+    QCOMPARE(s->CBNextLabel->isChecked(), !changeFirst);
+    QCOMPARE(s->CBPodpZgas->isChecked(), !changeFirst);
+    for (QRadioButton *r : {s->RBRed, s->RBOkrzyk, s->RBMedium, s->RBDefault})
+        QVERIFY2(r->isChecked(), qPrintable(r->objectName()));
+    QCOMPARE(FOperacje->RewardSoundPath, m_triumph);
+    QCOMPARE(FOperacje->WrongSoundPath, QDir::toNativeSeparators(m_folder->zasoby() + QStringLiteral("/zle.wav")));
+    // The board follows at once.
+    QVERIFY(!b->Image1->isHidden());
+    QVERIFY(!b->BPodpowiedz->isHidden() && !b->BGraj->isHidden() && !b->BSylabizuj->isHidden());
+    QCOMPARE(b->BTipForNextLabel->isHidden(), changeFirst);
+    QCOMPARE(b->ll->height(), FOperacje->BaseFrameHeight + 20);
+    QCOMPARE(FOperacje->UchwytDoEtyk(1)->font().pointSize(), 38);
+}
+
+void TestOptions::threshold_data()
+{
+    QTest::addColumn<bool>("pomin");
+    QTest::addColumn<QString>("presses");
+    QTest::addColumn<QString>("threshold");
+    QTest::addColumn<bool>("pominShown");
+    // The word has two syllables; the threshold starts at 4.
+    QTest::newRow("down to the word") << true << "--" << "2" << true;
+    QTest::newRow("not below 1") << true << "-----" << "1" << true;
+    QTest::newRow("not above 10") << true << "++++++++" << "10" << false;
+    QTest::newRow("down and up past the word") << true << "--+" << "3" << false;
+    QTest::newRow("skipping off") << false << "--" << "2" << false;
+}
+
+void TestOptions::threshold()
+{
+    QFETCH(bool, pomin);
+    QFETCH(QString, presses);
+    QFETCH(QString, threshold);
+    QFETCH(bool, pominShown);
+    start(QStringLiteral("ko-t.jpg"));
+    auto *s = FParametry->ui;
+    QVERIFY(FOperacje->ui->BPomin->isHidden());
+    s->CBPomin->setChecked(pomin);
+    for (QChar c : presses)
+        QTest::mouseClick(c == u'+' ? s->BPlus : s->BMinus, Qt::LeftButton);
+    QCOMPARE(s->EPoziom->text(), threshold);
+    QCOMPARE(!FOperacje->ui->BPomin->isHidden(), pominShown);
+    QVERIFY(!s->EPoziom->isEnabled());
+}
+
+void TestOptions::checkBoxesActOnBoard_data()
+{
+    QTest::addColumn<QByteArray>("checkBox");
+    QTest::addColumn<QByteArrayList>("controls");
+    QTest::addColumn<bool>("shownWhenTicked");
+    QTest::newRow("no picture") << QByteArray("CBNoObraz") << QByteArrayList{"Image1"} << false;
+    QTest::newRow("next syllable") << QByteArray("CBNextLabel") << QByteArrayList{"BTipForNextLabel"} << true;
+    QTest::newRow("spoken hints") << QByteArray("CBPodpGlos") << QByteArrayList{"BGraj", "BSylabizuj"} << true;
+    QTest::newRow("written hint") << QByteArray("CBPodpPismo") << QByteArrayList{"BPodpowiedz"} << true;
+    // Shown at once although the word is shorter than the threshold.
+    QTest::newRow("skip") << QByteArray("CBPomin") << QByteArrayList{"BPomin"} << true;
+}
+
+void TestOptions::checkBoxesActOnBoard()
+{
+    QFETCH(QByteArray, checkBox);
+    QFETCH(QByteArrayList, controls);
+    QFETCH(bool, shownWhenTicked);
+    start(QStringLiteral("ko-t.jpg"));
+    QCheckBox *c = box(checkBox);
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+        for (const QByteArray &control : controls)
+            QCOMPARE(!board(control)->isHidden(), c->isChecked() == shownWhenTicked);
+    }
+}
+
+void TestOptions::usedHintStaysHidden()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    FOperacje->BGrajClick();
+    QVERIFY(FOperacje->ui->BGraj->isHidden());
+    FParametry->ui->CBPodpZgas->setChecked(false);
+    QVERIFY(FOperacje->ui->BGraj->isHidden());
+}
+
+void TestOptions::reward_data()
+{
+    QTest::addColumn<bool>("triumphExists");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QByteArray>("checked");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("mouse: triumph") << true << false << QByteArray("RBOklaski") << QByteArray("RBOkrzyk")
+                                    << QByteArray("RBOkrzyk") << false;
+    QTest::newRow("mouse: applause") << true << false << QByteArray("RBOkrzyk") << QByteArray("RBOklaski")
+                                     << QByteArray("RBOklaski") << false;
+    QTest::newRow("mouse: triumph missing") << false << false << QByteArray("RBOklaski") << QByteArray("RBOkrzyk")
+                                            << QByteArray("RBOklaski") << true;
+    QTest::newRow("mouse: triumph missing, from none") << false << false << QByteArray("RBNoAward")
+                                                       << QByteArray("RBOkrzyk") << QByteArray("RBOklaski") << true;
+    QTest::newRow("keys: applause") << true << true << QByteArray("RBOkrzyk") << QByteArray("RBOklaski")
+                                    << QByteArray("RBOklaski") << false;
+    QTest::newRow("keys: triumph") << true << true << QByteArray("RBOklaski") << QByteArray("RBOkrzyk")
+                                   << QByteArray("RBOkrzyk") << false;
+    QTest::newRow("keys: triumph missing") << false << true << QByteArray("RBOklaski") << QByteArray("RBOkrzyk")
+                                           << QByteArray("RBOklaski") << true;
+}
+
+void TestOptions::reward()
+{
+    QFETCH(bool, triumphExists);
+    QFETCH(bool, byKeyboard);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QByteArray, checked);
+    QFETCH(bool, error);
+    start(QStringLiteral("ko-t.jpg"), triumphExists);
+    auto *fromButton = FParametry->findChild<QRadioButton *>(from);
+    auto *toButton = FParametry->findChild<QRadioButton *>(to);
+    QTest::mouseClick(fromButton, Qt::LeftButton, {}, QPoint(6, fromButton->height() / 2));
+    QVERIFY(fromButton->isChecked());
+    if (byKeyboard) {
+        fromButton->setFocus();
+        const bool down = toButton->y() > fromButton->y();
+        QTest::keyClick(fromButton, down ? Qt::Key_Down : Qt::Key_Up);
+    } else {
+        QTest::mouseClick(toButton, Qt::LeftButton, {}, QPoint(6, toButton->height() / 2));
+    }
+    QVERIFY(FParametry->findChild<QRadioButton *>(checked)->isChecked());
+    QCOMPARE(FOperacje->RewardSoundPath, checked == "RBOkrzyk" ? m_triumph : applause());
+    QCOMPARE(m_recorder->errors,
+             error ? QStringList{QStringLiteral("Nie mogę znaleźć odpowiednigo pliku na tym komputerze!")} : QStringList());
+    // Choosing plays nothing.
+    QVERIFY(!m_recorder->soundData.contains("triumph") && !m_recorder->soundData.contains("applause"));
+}
+
+void TestOptions::triumphHeardAfterSolvedWord()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    FParametry->BOKClick();
+    solve();
+    QTRY_VERIFY(m_recorder->soundData.contains("triumph"));
+    QVERIFY(!m_recorder->soundData.contains("applause"));
+}
+
+void TestOptions::opensBesideMainWindow()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    FParametry->BOKClick();
+    FOperacje->move(130, 70);
+    QPoint opened;
+    QTimer::singleShot(0, FParametry, [&] {
+        opened = FParametry->pos();
+        QVERIFY(FParametry->isModal());
+        FParametry->BOKClick();
+    });
+    FOperacje->ParametryClick();
+    QCOMPARE(opened, FOperacje->pos() + QPoint(8, 20));
+    QVERIFY(!FParametry->isVisible());
+}
+
+void TestOptions::letterSize_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("lineBelowTop");
+    QTest::addColumn<int>("extraHeight");
+    QTest::newRow("small") << QByteArray("RBSmall") << 30 << 18 << 0;
+    QTest::newRow("medium") << QByteArray("RBMedium") << 38 << 21 << 20;
+    QTest::newRow("big") << QByteArray("RBBig") << 44 << 24 << 40;
+}
+
+void TestOptions::letterSize()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(int, points);
+    QFETCH(int, lineBelowTop);
+    QFETCH(int, extraHeight);
+    start(QStringLiteral("ko-t.jpg"));
+    auto *b = FOperacje->ui;
+    QCOMPARE(FOperacje->BaseFrameHeight, 107);
+    TileLabel *inFrame = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+    TileLabel *outside = FOperacje->UchwytDoEtyk(Syllables[2].LabelNo);
+    DragTile(inFrame, QPoint(b->ll->x() + 200, b->ltrim->y()));
+    const int outsideTop = outside->y();
+    // From another size, so the choice is a change.
+    FParametry->findChild<QRadioButton *>(size == "RBBig" ? "RBSmall" : "RBBig")->setChecked(true);
+    QRadioButton *button = FParametry->findChild<QRadioButton *>(size);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    QCOMPARE(b->ltrim->y() - b->lg->y(), lineBelowTop);
+    QCOMPARE(b->ll->height(), 107 + extraHeight);
+    QCOMPARE(b->lp->height(), b->ll->height());
+    QCOMPARE(b->ld->y(), b->ll->y() + b->ll->height());
+    QCOMPARE(inFrame->y(), b->ltrim->y());
+    QCOMPARE(outside->y(), outsideTop);
+    QCOMPARE(inFrame->font().pointSize(), points);
+    QCOMPARE(FOperacje->UchwytDoKreski(3)->font().pointSize(), points);
+    QCOMPARE(FParametry->ui->LLitera->font().pointSize(), points);
+}
+
+void TestOptions::splitViewRebuilt()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    solve();
+    QTRY_VERIFY(!FOperacje->ui->BSplitter->isHidden());
+    FOperacje->BSplitterClick();
+    QVERIFY(FOperacje->SplitShown);
+    FParametry->ui->RBBig->setChecked(true);
+    QVERIFY(FOperacje->SplitShown);
+    const TileLabel *first = FOperacje->UchwytDoEtyk(1);
+    const TileLabel *second = FOperacje->UchwytDoEtyk(2);
+    QCOMPARE(second->text(), QStringLiteral("t"));
+    QCOMPARE(second->font().pointSize(), 44);
+    // Spaced for the big letters.
+    QCOMPARE(second->x() - first->x() - first->width(),
+             FOperacje->UchwytDoKreski(1)->width() + 7 * FOperacje->ui->LMS->width());
+}
+
+void TestOptions::colourOnOk_data()
+{
+    QTest::addColumn<QByteArray>("colour");
+    QTest::addColumn<bool>("defaultsFirst");
+    QTest::addColumn<bool>("folderRefused");
+    QTest::addColumn<QColor>("hover");
+    QTest::newRow("black") << QByteArray("RBBlack") << false << false << QColor(0, 0, 0);
+    QTest::newRow("maroon") << QByteArray("RBMaroon") << false << false << QColor(128, 0, 0);
+    QTest::newRow("green, defaults before OK") << QByteArray("RBGreen") << true << false << QColor(255, 0, 0);
+    QTest::newRow("blue, OK refuses the folder") << QByteArray("RBBlue") << false << true << QColor(0, 0, 255);
+}
+
+void TestOptions::colourOnOk()
+{
+    QFETCH(QByteArray, colour);
+    QFETCH(bool, defaultsFirst);
+    QFETCH(bool, folderRefused);
+    QFETCH(QColor, hover);
+    start(QStringLiteral("ko-t.jpg"));
+    QRadioButton *button = FParametry->findChild<QRadioButton *>(colour);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    QVERIFY(button->isChecked());
+    QCOMPARE(FOperacje->HoverColor, QColor(255, 0, 0));  // not before "OK"
+    if (defaultsFirst)
+        FParametry->ui->BDomyslne->click();
+    QTemporaryDir empty;
+    if (folderRefused)
+        FParametry->ui->DEKatalog->setDirectory(QDir::toNativeSeparators(empty.path()));
+    FParametry->ui->BOK->click();
+    QCOMPARE(FOperacje->HoverColor, hover);
+    QCOMPARE(FParametry->isVisible(), folderRefused);
+}
+
+void TestOptions::fiveDistinctFaces()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    auto *s = FParametry->ui;
+    const QStringList installed = QFontDatabase::families();
+    QSet<QString> families;
+    for (QRadioButton *face : {s->RBDefault, s->RBArial, s->RBArialBlack, s->RBCenturyGothic, s->RBVerdana}) {
+        QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(6, face->height() / 2));
+        const QFontInfo tile(FOperacje->UchwytDoEtyk(1)->font());
+        QVERIFY2(installed.contains(tile.family()), qPrintable(tile.family()));
+        QCOMPARE(QFontInfo(FOperacje->UchwytDoKreski(1)->font()).family(), tile.family());
+        QCOMPARE(QFontInfo(s->LLitera->font()).family(), tile.family());
+        QCOMPARE(tile.weight() >= QFont::Black, face == s->RBArialBlack);
+        families.insert(tile.family());
+    }
+    QCOMPARE(families.size(), 5);
+}
+
+void TestOptions::qtSpeaksPolish()
+{
+    start(QStringLiteral("ko-t.jpg"));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Directory:"), QStringLiteral("Katalog:"));
+}
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"
