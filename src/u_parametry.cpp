@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QFileInfo>
 
@@ -54,6 +55,11 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
         if (qobject_cast<QCheckBox *>(box) || qobject_cast<QRadioButton *>(box))
             box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
     }
+
+    // Enter ends a typed folder path; it must not also press whichever
+    // button the dialog would pick as default ("+" comes first).
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     connect(ui->DEKatalog, &DirectoryEdit::directoryChanged, this, &TFParametry::DEKatalogChange);
     connect(ui->FileListBox1, &FileListBox::listChanged, this, &TFParametry::FileListBox1Change);

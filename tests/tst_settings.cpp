@@ -189,6 +189,9 @@ void TestSettings::typedPathAppliesWhenFinished()
     QCOMPARE(FParametry->ui->FileListBox1->directory(), QDir::toNativeSeparators(m_folder->zasoby()));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(FParametry->ui->FileListBox1->directory(), target);
+    // Enter did nothing else: no button pressed.
+    QCOMPARE(FParametry->ui->EPoziom->text(), QStringLiteral("4"));
+    QVERIFY(FParametry->isVisible());
     QVERIFY(m_recorder->errors.isEmpty());
     QCOMPARE(PictureCount, 1);
 }
