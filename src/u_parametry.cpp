@@ -208,6 +208,9 @@ void TFParametry::BOKClick()
     } else if (PictureCount <= 0) {
         platform().errorDialog(NoPicturesMessage);
     } else if (FolderValid) {
+        // Hidden as after a skip or a solved word, so the skip button then
+        // answers to the new word alone.
+        FOperacje->ui->BPomin->hide();
         FOperacje->BDalejClick();
         accept();
     } else {

@@ -130,6 +130,7 @@ private slots:
     void outputReleasedWhenDone();
     void stalledServer();
     void beepHeardWithoutCuttingWord();
+    void beepStartsWhenAsked();
 
 private:
     QString file(const QString &name, const QByteArray &contents);
@@ -483,6 +484,26 @@ void TestAudio::beepHeardWithoutCuttingWord()
     QVERIFY2(std::abs(span.length() / 100.0 - 1.0) <= 0.03,
              qPrintable(QStringLiteral("heard %1 s").arg(span.length() / 100.0)));
     QCOMPARE(span.loud, span.length());
+}
+
+void TestAudio::beepStartsWhenAsked()
+{
+    setPlatform(nullptr);
+    // A short word, then the beep 700 ms after it was asked for: a beep
+    // shorter than the device's buffer must not wait for it to fill.
+    m_player.FileName = file(QStringLiteral("krotkie.wav"), makeWav(16, false, 1, 44100, 0.3, 300));
+    const QVector<Window> w = windows(capture(
+        [&] {
+            m_player.PlayNow();
+            QTest::qWait(700);
+            platform().beep();
+        },
+        1000));
+    const Span word = loudSpan(w.mid(0, loudSpan(w).first + 40));
+    const Span beep = loudSpan(w.mid(word.last + 1));
+    QVERIFY(word.loud > 0 && beep.loud > 0);
+    const int gap = word.last + 1 + beep.first - word.first;
+    QVERIFY2(std::abs(gap - 70) <= 20, qPrintable(QStringLiteral("beep %1 ms after the word").arg(gap * 10)));
 }
 
 QTEST_MAIN(TestAudio)

@@ -169,7 +169,9 @@ void TestSettings::goodFolderDealsOnOk()
     FParametry->show();
     choose(otherFolder({QStringLiteral("ry-ba.jpg")}));
     QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-t.jpg"));  // not before "OK"
+    FOperacje->ui->BPomin->show();  // as for a long word
     FParametry->BOKClick();
+    QVERIFY(FOperacje->ui->BPomin->isHidden());  // the new word is short
     QVERIFY(!FParametry->isVisible());
     QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
     QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), QStringLiteral("ry"));
