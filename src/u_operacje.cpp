@@ -51,6 +51,9 @@ TFOperacje *FOperacje = nullptr;
 TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOperacje)
 {
     ui->setupUi(this);
+    // The form compiler drops a caption of spaces; this one keeps the two
+    // menu items apart.
+    ui->MenuItem6->setText(QString(23, u' '));
     m_tiles = {nullptr,     ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5,
                ui->Label6,  ui->Label7, ui->Label8, ui->Label9, ui->Label10};
     m_dashes = {nullptr,        ui->LKreska01, ui->LKreska02, ui->LKreska03,

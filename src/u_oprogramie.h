@@ -15,6 +15,18 @@ public:
     Ui::TFOprogramie *ui;
 
     void FormCreate();
+    void FormShow();
+    void Button1Click();
+    // Opens the guide for parents installed with the game.
+    void Image1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+// The guide for parents: installed beside the pack, or in the source tree
+// when the game runs from its build; empty when neither is there.
+QString GuidePath();
 
 extern TFOprogramie *FOprogramie;

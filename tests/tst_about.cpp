@@ -1,0 +1,121 @@
+// The about window: its text with the picture count, where it opens, the
+// logo opening the guide; and the menu's spacer.
+
+#include "testsupport.h"
+#include "u_operacje.h"
+#include "u_oprogramie.h"
+#include "ui_operacje.h"
+#include "ui_oprogramie.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+class TestAbout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { EndGame(); }
+    void text_data();
+    void text();
+    void opensBesideMainWindow();
+    void logoOpensGuide();
+    void menuSpacer();
+};
+
+void TestAbout::text_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("7 pictures") << 7;
+    QTest::newRow("1 picture") << 1;
+}
+
+void TestAbout::text()
+{
+    QFETCH(int, pictures);
+    RecordingPlatform recorder;
+    QStringList names;
+    for (int i = 0; i < pictures; ++i)
+        names << QStringLiteral("ko-t%1.jpg").arg(i);
+    GameFolder folder(names);
+    QVERIFY(CreateGame());
+    const QStringList lines = FOprogramie->ui->Memo1->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 21);
+    const QString n = QString::number(pictures);
+    QCOMPARE(lines[11], QStringLiteral("zawiera ") + n + QStringLiteral(" par obrazek-dźwięk. Wszystkie ") + n
+                            + QStringLiteral(" elementy graficzne i dźwiękowe zostały utworzone"));
+    QCOMPARE(lines[15], QStringLiteral("Użytkownik, zmieniając zawartość bazy danych, powinien przestrzegać praw "
+                                       "autorskich do zdjęć i nagrań"));
+    const QStringList fixed = {
+        QStringLiteral("WyrazogramPlus - versja 1.0 (pełna)"), {}, {},
+        QStringLiteral("Program stworzony przez Autora jako pomoc naukowa dla jego dziecka."), {},
+        QStringLiteral("Udostępniając program Autor wyraża nadzieję, iż będzie on również przydatny w nauczaniu "
+                       "innych dzieci,"),
+        QStringLiteral("jednak nie jest w stanie udzielić co do tego absolutnie żadnej gwarancji."), {},
+        QStringLiteral("Używając programu godzisz się na powyższy warunek."), {}};
+    QCOMPARE(lines.mid(0, 10), fixed);
+    QVERIFY(lines[10].endsWith(u';') && lines[12].endsWith(QStringLiteral(" ich")));
+    QCOMPARE(lines.mid(13), (QStringList{
+        QStringLiteral("autorów."), {}, lines[15],
+        QStringLiteral("dźwiękowych umieszczanych przez siebie w bazie programu."),
+        QStringLiteral("Powyższe dotyczy również rozpowszechniania bazy danych programu utworzonej bądź pozyskanej"),
+        QStringLiteral("przez Użytkownika."), {},
+        QStringLiteral("Autor nie ponosi odpowiedzialności za naruszenie przez Użytkownika praw osób trzecich.")}));
+    QCOMPARE(FOprogramie->ui->Memo1->height(), 384);
+    // Every line is seen whole, without scrolling sideways.
+    const QFontMetrics metrics(FOprogramie->ui->Memo1->font());
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) < FOprogramie->ui->Memo1->width() - 20, qPrintable(line));
+}
+
+void TestAbout::opensBesideMainWindow()
+{
+    RecordingPlatform recorder;
+    GameFolder folder({QStringLiteral("ko-t.jpg")});
+    QVERIFY(StartGame());
+    for (const QPoint &at : {QPoint(40, 30), QPoint(200, 120)}) {
+        FOperacje->move(at);
+        QPoint opened;
+        QTimer::singleShot(0, FOprogramie, [&] {
+            opened = FOprogramie->pos();
+            QTest::mouseClick(FOprogramie->ui->Button1, Qt::LeftButton);
+        });
+        FOperacje->OProgramieClick();
+        QCOMPARE(opened, FOperacje->pos() + QPoint(10, 10));
+        QVERIFY(!FOprogramie->isVisible());
+    }
+}
+
+void TestAbout::logoOpensGuide()
+{
+    RecordingPlatform recorder;
+    GameFolder folder({QStringLiteral("ko-t.jpg")});
+    QVERIFY(CreateGame());
+    FOprogramie->show();
+    auto *ui = FOprogramie->ui;
+    QVERIFY(!ui->Image1->pixmap().isNull());
+    QCOMPARE(ui->Image1->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(ui->LWebLink1->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(ui->LWebLink1, Qt::LeftButton);
+    QVERIFY(recorder.urls.isEmpty());  // the label only names the guide
+    QTest::mouseClick(ui->Image1, Qt::LeftButton);
+    QCOMPARE(recorder.urls.size(), 1);
+    const QUrl url(recorder.urls[0]);
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(QFileInfo(url.toLocalFile()).fileName(), QStringLiteral("poradnik.html"));
+    QVERIFY(QFileInfo(url.toLocalFile()).isFile());
+    QVERIFY(FOprogramie->isVisible());
+}
+
+void TestAbout::menuSpacer()
+{
+    RecordingPlatform recorder;
+    GameFolder folder({QStringLiteral("ko-t.jpg")});
+    QVERIFY(CreateGame());
+    QCOMPARE(FOperacje->ui->MenuItem6->text(), QString(23, u' '));
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"
