@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the build, the game and the tests need (Debian 12), then
-# configures and builds into build/. Safe to run again: it only installs
-# packages that are missing and rebuilds what changed.
+# Installs what building and running the game needs (Debian 12), plus any
+# packages named in WYRAZOGRAM_EXTRA_PACKAGES, then configures and builds
+# into build/. Safe to run again: it only installs packages that are missing
+# and rebuilds what changed. It installs no sound server: the game plays
+# through whichever the desktop runs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libsndfile1-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libsndfile1-dev
           fonts-liberation fonts-dejavu-core fonts-lato fonts-open-sans fonts-urw-base35
-          qt6-translations-l10n
-          sound-theme-freedesktop
-          pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils
+          qt6-translations-l10n sound-theme-freedesktop
           ${WYRAZOGRAM_EXTRA_PACKAGES:-})
 
 missing=()

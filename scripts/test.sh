@@ -5,8 +5,12 @@
 # each fuzz target. Any sanitizer report fails the run.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-# The sanitizer build and the fuzz targets need clang and its runtimes.
-WYRAZOGRAM_EXTRA_PACKAGES="clang libclang-rt-14-dev" bash "$here/scripts/setup.sh"
+# Beside the game's own: a private sound server and its tools, an X server
+# and its tools for the real windows, the desktop's validators for the
+# installed tree, and clang with its runtimes for the sanitizer build and
+# the fuzz targets.
+WYRAZOGRAM_EXTRA_PACKAGES="pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils
+    desktop-file-utils appstream clang libclang-rt-14-dev" bash "$here/scripts/setup.sh"
 
 cd "$here/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks the installed tree:
+# the desktop entry and the metainfo validate, the icon and the guide are in
+# place, and the menu entry's command, run from an unrelated folder with a
+# fresh home, shows the game's window on the bundled pack.
+# Usage: installed.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+src=$2
+id=local.wyrazogram.Wyrazogram
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$tmp/usr" >/dev/null
+share=$tmp/usr/share
+desktop-file-validate "$share/applications/$id.desktop"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
+for f in icons/hicolor/scalable/apps/wyrazogram.svg icons/hicolor/48x48/apps/wyrazogram.png \
+         doc/wyrazogram/poradnik.html doc/wyrazogram/plansza.png wyrazogram/pack/Zasoby/zle.wav; do
+    [ -s "$share/$f" ] || { echo "missing: $f"; exit 1; }
+done
+
+pictures=$(find "$src/data/Zasoby" -maxdepth 1 -name '*.jpg' | wc -l)
+command=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
+
+mkdir -p "$tmp/home" "$tmp/run" "$tmp/elsewhere"
+chmod 700 "$tmp/run"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 3>"$tmp/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+display=:$(cat "$tmp/display")
+
+cd "$tmp/elsewhere"
+env -u XDG_DATA_HOME HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb $command >"$tmp/game.log" 2>&1 &
+game=$!
+pids+=($game)
+if ! DISPLAY="$display" timeout 30 xdotool search --sync --name "^Liczba obrazkow : $pictures\$" >/dev/null; then
+    echo "no game window on the bundled pack"; cat "$tmp/game.log"; exit 1
+fi
+work=$tmp/home/.local/share/wyrazogram
+[ "$(find "$work/Zasoby" -maxdepth 1 -name '*.jpg' -type l | wc -l)" -eq "$pictures" ] \
+    || { echo "the working folder lacks the pack's pictures"; exit 1; }
+kill -TERM "$game"
+wait "$game"
+echo "installed game: window shown on $pictures pictures, closed cleanly"
