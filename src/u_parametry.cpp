@@ -170,23 +170,9 @@ void TFParametry::SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName)
     BadName.clear();
     // The catalogue's selection is the puzzle on the board: the check only reads.
     for (const QString &s : ui->FileListBox1->items()) {
-        const NameVerdict verdict = CheckPictureName(s);
-        if (verdict == NameVerdict::BadName) {
-            NamesOk = false;
-            platform().messageBox(QStringLiteral("Wykryto błędną nzwę obrazka : \r\n") + QString(12, u' ') + s
-                                      + QStringLiteral("\r\nPopraw i uruchom aplikację ponownie lub wybierz inny "
-                                                       "katalog z obrazkami."),
-                                  QStringLiteral("Wyrazogram"), Platform::MbError);
-            BadName = s;
-            return;
-        }
-        if (verdict == NameVerdict::TooManySyllables) {
-            platform().messageBox(QStringLiteral("Wykryto zbyt dużą liczbę sylab (%1) w wyrazie : \r\n")
-                                          .arg(CountSyllables(s))
-                                      + s
-                                      + QStringLiteral("\r\nMaksymalna liczba sylab to 10. Popraw i uruchom "
-                                                       "aplikację ponownie lub wybierz inny katalog z obrazkami."),
-                                  QStringLiteral("Wyrazogram"), Platform::MbError);
+        const QString message = PictureNameMessage(s);
+        if (!message.isEmpty()) {
+            platform().messageBox(message, QStringLiteral("Wyrazogram"), Platform::MbError);
             NamesOk = false;
             BadName = s;
             return;

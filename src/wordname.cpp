@@ -37,3 +37,20 @@ NameVerdict CheckPictureName(const QString &fileName)
         return NameVerdict::TooManySyllables;
     return NameVerdict::Ok;
 }
+
+QString PictureNameMessage(const QString &fileName)
+{
+    switch (CheckPictureName(fileName)) {
+    case NameVerdict::BadName:
+        return QStringLiteral("Wykryto błędną nzwę obrazka : \r\n") + QString(12, u' ') + fileName
+            + QStringLiteral("\r\nPopraw i uruchom aplikację ponownie lub wybierz inny katalog z obrazkami.");
+    case NameVerdict::TooManySyllables:
+        return QStringLiteral("Wykryto zbyt dużą liczbę sylab (%1) w wyrazie : \r\n").arg(CountSyllables(fileName))
+            + fileName
+            + QStringLiteral("\r\nMaksymalna liczba sylab to 10. Popraw i uruchom aplikację ponownie lub wybierz "
+                             "inny katalog z obrazkami.");
+    case NameVerdict::Ok:
+        break;
+    }
+    return QString();
+}

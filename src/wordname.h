@@ -23,3 +23,7 @@ enum class NameVerdict { Ok, BadName, TooManySyllables };
 
 // Rules R1..R5, in that order, on the whole file name.
 NameVerdict CheckPictureName(const QString &fileName);
+
+// What the game says of a refused picture name (the settings window's
+// message), empty for a good name.
+QString PictureNameMessage(const QString &fileName);

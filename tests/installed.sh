@@ -25,6 +25,10 @@ for f in icons/hicolor/scalable/apps/wyrazogram.svg icons/hicolor/48x48/apps/wyr
     [ -s "$share/$f" ] || { echo "missing: $f"; exit 1; }
 done
 
+[ -x "$tmp/usr/bin/wyrazogram-pakiet" ] || { echo "missing: wyrazogram-pakiet"; exit 1; }
+"$tmp/usr/bin/wyrazogram-pakiet" sprawdz "$share/wyrazogram/pack" >/dev/null \
+    || { echo "the installed pack fails its own check"; exit 1; }
+
 pictures=$(find "$src/data/Zasoby" -maxdepth 1 -name '*.jpg' | wc -l)
 command=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
 

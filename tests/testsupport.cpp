@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 
@@ -61,4 +62,18 @@ void DragTile(TileLabel *tile, QPoint target)
     QTest::mousePress(tile, Qt::LeftButton, {}, grip);
     QTest::mouseMove(tile, grip + target - tile->pos());
     QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
+}
+
+void WriteFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contents);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

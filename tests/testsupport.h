@@ -86,3 +86,8 @@ bool CreateGame();
 // Creates the game and shows the main window, which deals the first puzzle.
 bool StartGame();
 void EndGame();
+
+// Writes a file, making its folders; fails the test when it cannot.
+void WriteFile(const QString &path, const QByteArray &contents);
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadFile(const QString &path);

@@ -1,6 +1,7 @@
 // The installed game's working folder in the user's home: made from the
 // pack as links, refreshed at every start, the parent's own files untouched.
 
+#include "testsupport.h"
 #include "userfolder.h"
 
 #include <QDir>
@@ -8,24 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void write(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contents);
-}
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-} // namespace
 
 class TestUserFolder : public QObject
 {
@@ -48,11 +31,11 @@ void TestUserFolder::init()
     QDir().mkpath(m_root.path());
     m_pack = m_root.filePath(QStringLiteral("pack"));
     m_work = m_root.filePath(QStringLiteral("dom/.local/share/wyrazogram"));
-    write(m_pack + QStringLiteral("/Zasoby/ko-t.jpg"), "picture");
-    write(m_pack + QStringLiteral("/Zasoby/kot.wav"), "word");
-    write(m_pack + QStringLiteral("/Zasoby/zle.wav"), "wrong");
-    write(m_pack + QStringLiteral("/Sylaby/ko.wav"), "ko");
-    write(m_pack + QStringLiteral("/Sylabizacja/ko-t.wav"), "ko-t");
+    WriteFile(m_pack + QStringLiteral("/Zasoby/ko-t.jpg"), "picture");
+    WriteFile(m_pack + QStringLiteral("/Zasoby/kot.wav"), "word");
+    WriteFile(m_pack + QStringLiteral("/Zasoby/zle.wav"), "wrong");
+    WriteFile(m_pack + QStringLiteral("/Sylaby/ko.wav"), "ko");
+    WriteFile(m_pack + QStringLiteral("/Sylabizacja/ko-t.wav"), "ko-t");
 }
 
 void TestUserFolder::madeAsLinks()
@@ -62,7 +45,7 @@ void TestUserFolder::madeAsLinks()
                              "Sylabizacja/ko-t.wav"}) {
         const QFileInfo placed(m_work + u'/' + QString::fromLatin1(file));
         QVERIFY2(placed.isSymLink(), file);
-        QCOMPARE(read(placed.filePath()), read(m_pack + u'/' + QString::fromLatin1(file)));
+        QCOMPARE(ReadFile(placed.filePath()), ReadFile(m_pack + u'/' + QString::fromLatin1(file)));
     }
 }
 
@@ -71,31 +54,31 @@ void TestUserFolder::refreshKeepsParentsFiles()
     QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
     // The parent's own: a picture, a recording that replaces the pack's, a
     // link to a file elsewhere, and a dangling link of their own.
-    write(m_work + QStringLiteral("/Zasoby/pies.jpg"), "their picture");
+    WriteFile(m_work + QStringLiteral("/Zasoby/pies.jpg"), "their picture");
     QFile::remove(m_work + QStringLiteral("/Zasoby/kot.wav"));
-    write(m_work + QStringLiteral("/Zasoby/kot.wav"), "their voice");
-    write(m_root.filePath(QStringLiteral("elsewhere/pies.wav")), "elsewhere");
+    WriteFile(m_work + QStringLiteral("/Zasoby/kot.wav"), "their voice");
+    WriteFile(m_root.filePath(QStringLiteral("elsewhere/pies.wav")), "elsewhere");
     QVERIFY(QFile::link(m_root.filePath(QStringLiteral("elsewhere/pies.wav")), m_work + QStringLiteral("/Zasoby/pies.wav")));
     QVERIFY(QFile::link(m_root.filePath(QStringLiteral("gone.wav")), m_work + QStringLiteral("/Sylaby/ta.wav")));
     // A newer pack: one file less, one more.
     QFile::remove(m_pack + QStringLiteral("/Zasoby/zle.wav"));
-    write(m_pack + QStringLiteral("/Sylaby/t.wav"), "t");
+    WriteFile(m_pack + QStringLiteral("/Sylaby/t.wav"), "t");
 
     QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
     QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
-    QCOMPARE(read(m_work + QStringLiteral("/Zasoby/pies.jpg")), QByteArray("their picture"));
-    QCOMPARE(read(m_work + QStringLiteral("/Zasoby/kot.wav")), QByteArray("their voice"));
+    QCOMPARE(ReadFile(m_work + QStringLiteral("/Zasoby/pies.jpg")), QByteArray("their picture"));
+    QCOMPARE(ReadFile(m_work + QStringLiteral("/Zasoby/kot.wav")), QByteArray("their voice"));
     QVERIFY(!QFileInfo(m_work + QStringLiteral("/Zasoby/kot.wav")).isSymLink());
-    QCOMPARE(read(m_work + QStringLiteral("/Zasoby/pies.wav")), QByteArray("elsewhere"));
+    QCOMPARE(ReadFile(m_work + QStringLiteral("/Zasoby/pies.wav")), QByteArray("elsewhere"));
     QVERIFY(QFileInfo(m_work + QStringLiteral("/Sylaby/ta.wav")).isSymLink());
     QVERIFY(!QFileInfo(m_work + QStringLiteral("/Zasoby/zle.wav")).isSymLink());  // the stale link went
-    QCOMPARE(read(m_work + QStringLiteral("/Sylaby/t.wav")), QByteArray("t"));
-    QCOMPARE(read(m_pack + QStringLiteral("/Zasoby/kot.wav")), QByteArray("word"));  // the pack untouched
+    QCOMPARE(ReadFile(m_work + QStringLiteral("/Sylaby/t.wav")), QByteArray("t"));
+    QCOMPARE(ReadFile(m_pack + QStringLiteral("/Zasoby/kot.wav")), QByteArray("word"));  // the pack untouched
 }
 
 void TestUserFolder::folderNameTaken()
 {
-    write(m_work + QStringLiteral("/Sylaby"), "a file where a folder belongs");
+    WriteFile(m_work + QStringLiteral("/Sylaby"), "a file where a folder belongs");
     const QString error = PrepareUserFolder(m_pack, m_work);
     QVERIFY(error.startsWith(QStringLiteral("Nie mogę utworzyć folderu roboczego gry:\n")));
     QVERIFY(error.endsWith(QStringLiteral("Sylaby")));

@@ -1,0 +1,122 @@
+#include "packcheck.h"
+
+#include "catalogue.h"
+#include "soundstream.h"
+#include "wordname.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
+
+namespace {
+
+QString join(const QString &folder, const QString &name) { return QDir(folder).filePath(name); }
+
+bool isWav(const QFileInfo &file) { return file.suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0; }
+
+// Why the game could not play a file, or empty when it can.
+QString soundProblem(const QFileInfo &file)
+{
+    if (!file.isFile())
+        return QStringLiteral("to nie jest plik");
+    if (file.size() == 0)
+        return QStringLiteral("plik jest pusty");
+    if (!file.isReadable())
+        return QStringLiteral("nie można go odczytać");
+    if (!OpenSoundFile(file.filePath()))
+        return QStringLiteral("to nie jest nagranie, które gra umie odtworzyć");
+    return QString();
+}
+
+bool pictureDecodes(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return !reader.read().isNull();
+}
+
+} // namespace
+
+int PackReport::missing() const
+{
+    int n = 0;
+    for (const Word &w : words)
+        for (const Recording &r : w.recordings)
+            n += r.present ? 0 : 1;
+    return n;
+}
+
+QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString &workFolder,
+                                          const QString &pictureFolder)
+{
+    const QStringList syllables = SplitSyllables(picture);
+    const QString base = StripExtension(picture);
+    const QString wordFile = join(pictureFolder, syllables.join(QString()) + QStringLiteral(".wav"));
+    const bool one = syllables.size() == 1;
+    // A one-syllable word falls back on the word's own recording.
+    const auto present = [&](const QString &path) {
+        return QFileInfo(path).isFile() || (one && QFileInfo(wordFile).isFile());
+    };
+    QList<PackReport::Recording> out;
+    out.append({QStringLiteral("wyraz"), wordFile, QFileInfo(wordFile).isFile()});
+    for (const QString &s : syllables) {
+        const QString path = join(join(workFolder, QStringLiteral("Sylaby")), s + QStringLiteral(".wav"));
+        out.append({QStringLiteral("sylaba ") + s, path, present(path)});
+    }
+    const QString syllabified =
+        join(join(workFolder, QStringLiteral("Sylabizacja")), base + QStringLiteral(".wav"));
+    out.append({QStringLiteral("sylabizacja"), syllabified, present(syllabified)});
+    return out;
+}
+
+PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
+{
+    PackReport report;
+    QSet<QString> used;
+    const QStringList pictures = ListPictures(pictureFolder);
+    for (const QString &picture : pictures) {
+        const QString message = PictureNameMessage(picture);
+        if (!message.isEmpty()) {
+            report.refused << picture + QStringLiteral(": ") + QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
+            continue;
+        }
+        if (!pictureDecodes(join(pictureFolder, picture)))
+            report.undecodable << picture;
+        PackReport::Word word{picture, RecordingsOf(picture, workFolder, pictureFolder)};
+        for (const PackReport::Recording &r : word.recordings)
+            used.insert(QFileInfo(r.path).absoluteFilePath());
+        report.words << word;
+    }
+
+    // Every recording the game may reach, in the folders it reads them from.
+    const QString zasoby = join(workFolder, QStringLiteral("Zasoby"));
+    const QStringList shared = {join(zasoby, QStringLiteral("zle.wav")), join(zasoby, QStringLiteral("oklaski.wav"))};
+    for (const QString &s : shared)
+        used.insert(QFileInfo(s).absoluteFilePath());
+    // The working Zasoby beside another picture folder holds other words:
+    // only its shared sounds are looked at there.
+    struct Folder { QString path; bool all; };
+    QList<Folder> folders = {{pictureFolder, true},
+                             {join(workFolder, QStringLiteral("Sylaby")), true},
+                             {join(workFolder, QStringLiteral("Sylabizacja")), true}};
+    if (QFileInfo(zasoby).absoluteFilePath() != QFileInfo(pictureFolder).absoluteFilePath())
+        folders.append({zasoby, false});
+    for (const Folder &folder : folders) {
+        const QFileInfoList files = QDir(folder.path).entryInfoList(
+            QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &file : files) {
+            const bool isUsed = used.contains(file.absoluteFilePath());
+            if (!isWav(file) || (!folder.all && !isUsed))
+                continue;
+            const QString problem = soundProblem(file);
+            if (!problem.isEmpty())
+                report.broken << QDir::toNativeSeparators(file.filePath()) + QStringLiteral(": ") + problem;
+            else if (!isUsed)
+                report.unused << QDir::toNativeSeparators(file.filePath());
+        }
+    }
+    return report;
+}

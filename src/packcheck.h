@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A look at a pack as the game would see it: the working folder (holding
+// Zasoby, Sylaby and Sylabizacja) and the picture folder (its Zasoby, or
+// another one chosen in the settings).
+struct PackReport
+{
+    struct Recording
+    {
+        QString what;  // "wyraz", "sylaba ko", "sylabizacja"
+        QString path;  // where the game looks for it first
+        bool present = false;
+    };
+    struct Word
+    {
+        QString picture;
+        QList<Recording> recordings;
+    };
+
+    QStringList refused;      // "name: message", the settings window's words
+    QStringList undecodable;  // pictures that show nothing
+    QList<Word> words;        // every picture the game would play
+    QStringList broken;       // "path: reason" for recordings the game cannot play
+    QStringList unused;       // recordings no word uses
+    int missing() const;
+    // Nothing refused or broken; missing recordings only make the game silent.
+    bool ok() const { return refused.isEmpty() && undecodable.isEmpty() && broken.isEmpty(); }
+};
+
+PackReport CheckPack(const QString &workFolder, const QString &pictureFolder);
+
+// Where the game looks for a word's recordings, in its own order.
+QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString &workFolder,
+                                          const QString &pictureFolder);
