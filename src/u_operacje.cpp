@@ -274,7 +274,10 @@ void TFOperacje::LoadPicture(const QString &path)
 {
     // A picture that cannot be read leaves the box empty rather than showing
     // the previous puzzle's picture beside the new word.
-    const QImage image = LoadPictureForBox(path, ui->Image1->size());
+    // Decoded for the screen's own pixels, so a scaled screen shows it sharp.
+    const qreal ratio = ui->Image1->devicePixelRatioF();
+    QImage image = LoadPictureForBox(path, ui->Image1->size() * ratio);
+    image.setDevicePixelRatio(ratio);
     if (image.isNull())
         ui->Image1->clear();
     else

@@ -1,4 +1,7 @@
 #include "pictureloader.h"
+#include "testsupport.h"
+#include "u_operacje.h"
+#include "ui_operacje.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,6 +18,7 @@ private slots:
     void fitsTheBox();
     void phonePhotoStandsUpright();
     void unreadableGivesNothing();
+    void boardPictureAtDevicePixels();
 
 private:
     QTemporaryDir m_dir;
@@ -98,6 +102,23 @@ void TestPicture::unreadableGivesNothing()
     f.close();
     QVERIFY(LoadPictureForBox(f.fileName(), QSize(385, 377)).isNull());
     QVERIFY(LoadPictureForBox(m_dir.filePath(QStringLiteral("none.jpg")), QSize(385, 377)).isNull());
+}
+
+// Run again on a screen scaled by 2 (see the test list).
+void TestPicture::boardPictureAtDevicePixels()
+{
+    RecordingPlatform recorder;
+    GameFolder folder;
+    QImage big(1600, 1600, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QVERIFY(big.save(folder.zasoby() + QStringLiteral("/ko-t.jpg"), "JPG"));
+    QVERIFY(StartGame());
+    const QLabel *box = FOperacje->ui->Image1;
+    const qreal ratio = box->devicePixelRatioF();
+    const QPixmap shown = box->pixmap();
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QCOMPARE(shown.size(), QSize(1600, 1600).scaled(box->size() * ratio, Qt::KeepAspectRatio));
+    EndGame();
 }
 
 QTEST_MAIN(TestPicture)

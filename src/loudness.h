@@ -1,0 +1,9 @@
+#pragma once
+
+#include <vector>
+
+// How loud a sound is while it sounds, in dB below full scale: the mean
+// power of its 50 ms windows, leaving out silence (below -50 dBFS) and the
+// quiet fringes (10 dB below the mean of the rest), as loudness meters gate.
+// Pauses between syllables or claps do not lower it. -100 for silence.
+double ActiveLevel(const std::vector<float> &samples, int rate);
