@@ -18,6 +18,7 @@ const char *const Help = R"(Użycie:
   wyrazogram-pakiet sprawdz [FOLDER] [--obrazki KATALOG]
   wyrazogram-pakiet uzupelnij [FOLDER] [--obrazki KATALOG]
   wyrazogram-pakiet podziel SŁOWO
+  wyrazogram-pakiet wyrownaj NAGRANIE NOWE_NAGRANIE
 
 FOLDER to folder roboczy gry, w którym są foldery Zasoby, Sylaby
 i Sylabizacja; domyślnie folder roboczy zainstalowanej gry:
@@ -33,11 +34,14 @@ sprawdz     sprawdza obrazki i nagrania tak, jak widzi je gra: nazwy, których
 uzupelnij   nagrywa brakujące nagrania polskim głosem espeak-ng, tak jak
             dołączony pakiet; niczego nie nadpisuje i wypisuje, co utworzył.
 podziel     podpowiada podział wyrazu na sylaby i nazwę pliku obrazka.
+wyrownaj    zapisuje nagranie (np. z telefonu) jako nowy plik WAV tak głośny,
+            jak nagrania pakietu; istniejącego pliku nie nadpisuje.
 
 Kod wyjścia:
   0  wszystko w porządku (brak nagrań to tylko ostrzeżenie: gra milczy)
   1  sprawdz: jest nazwa odrzucona przez grę, obrazek albo nagranie, którego
-     nie da się otworzyć; uzupelnij: któregoś nagrania nie udało się utworzyć
+     nie da się otworzyć; uzupelnij, wyrownaj: któregoś nagrania nie udało
+     się utworzyć
   2  błędne wywołanie
   3  folderu nie ma albo nie jest folderem gry
 )";
@@ -121,6 +125,17 @@ int main(int argc, char *argv[])
             return usage(QStringLiteral("podziel potrzebuje jednego wyrazu."));
         const QString split = SuggestSyllables(args[0]).join(u'-');
         out() << split << "\n" << "Nazwa obrazka: " << split << ".jpg\n";
+        return Done;
+    }
+    if (command == u"wyrownaj") {
+        if (args.size() != 2)
+            return usage(QStringLiteral("wyrownaj potrzebuje nagrania i nazwy nowego pliku."));
+        QString error;
+        if (!EqualizeLoudness(args[0], args[1], error)) {
+            out() << "BŁĄD  " << error << "\n";
+            return Problems;
+        }
+        out() << "utworzono " << native(args[1]) << "\n";
         return Done;
     }
     if (command != u"sprawdz" && command != u"uzupelnij")

@@ -1,5 +1,6 @@
 #include "packfill.h"
 
+#include "loudness.h"
 #include "packcheck.h"
 #include "soundstream.h"
 #include "wordname.h"
@@ -15,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+// dBFS while sounding (ActiveLevel); the pack's shared sounds are made as loud.
+constexpr double TargetLevel = -20.0;
 
 struct Clip
 {
@@ -73,7 +77,11 @@ bool writeFinished(const QString &path, const Clip &clip, QString &error)
     float peak = 0;
     for (float v : clip.samples)
         peak = std::max(peak, std::fabs(v));
-    const float gain = peak > 0 ? float(std::pow(10.0, -3.0 / 20.0)) / peak : 1.f;
+    // Every recording equally loud while it sounds, its peaks kept clear of clipping.
+    float gain = float(std::pow(10.0, (TargetLevel - ActiveLevel(clip.samples, clip.rate)) / 20.0));
+    const float ceiling = float(std::pow(10.0, -0.5 / 20.0));
+    if (peak * gain > ceiling)
+        gain = ceiling / peak;
     const int before = clip.rate / 20, after = clip.rate / 5;
     QByteArray pcm;
     pcm.reserve(int((before + clip.samples.size() + after) * 2));
@@ -187,4 +195,26 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
     }
     result.made.removeDuplicates();
     return result;
+}
+
+bool EqualizeLoudness(const QString &in, const QString &out, QString &error)
+{
+    std::unique_ptr<SoundSource> source = OpenSoundFile(in);
+    if (!source) {
+        error = QStringLiteral("%1 nie jest nagraniem").arg(QDir::toNativeSeparators(in));
+        return false;
+    }
+    Clip clip;
+    clip.rate = source->rate();
+    const int channels = source->channels();
+    std::vector<float> block(4096 * size_t(channels));
+    for (qint64 n; (n = source->readFrames(block.data(), 4096)) > 0;) {
+        for (qint64 i = 0; i < n; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += block[size_t(i * channels + c)];
+            clip.samples.push_back(sum / float(channels));
+        }
+    }
+    return writeFinished(out, clip, error);
 }

@@ -1,6 +1,7 @@
 // wyrazogram-pakiet, the parents' pack tool: the syllable split, the check
 // of a pack with one of each fault, and filling in missing recordings.
 
+#include "loudness.h"
 #include "syllables.h"
 #include "testsupport.h"
 
@@ -72,6 +73,7 @@ private slots:
     void usageAndExitCodes_data();
     void usageAndExitCodes();
     void fillMakesExactlyTheMissing();
+    void equalizeMakesANewFile();
 };
 
 void TestPakiet::split_data()
@@ -226,18 +228,42 @@ void TestPakiet::fillMakesExactlyTheMissing()
     const Run check = tool({QStringLiteral("sprawdz"), work});
     QCOMPARE(check.code, 0);
     QVERIFY2(check.output.contains(QStringLiteral("brakujących nagrań: 0")), qPrintable(check.output));
-    // Spoken, not silence: 16-bit mono with something loud in it.
+    // Spoken, not silence, as loud as the pack's recordings.
     const QByteArray word = ReadFile(work + QStringLiteral("/Zasoby/jasio.wav"));
     QVERIFY(word.size() > 44 + 22050);
-    int peak = 0;
+    std::vector<float> samples;
     for (int i = 44; i + 1 < word.size(); i += 2)
-        peak = std::max(peak, std::abs(int(qint16(quint8(word[i]) | (quint8(word[i + 1]) << 8)))));
-    QVERIFY2(peak > 20000, qPrintable(QString::number(peak)));
+        samples.push_back(qint16(quint8(word[i]) | (quint8(word[i + 1]) << 8)) / 32768.f);
+    const double level = ActiveLevel(samples, 22050);
+    QVERIFY2(std::abs(level + 20) <= 1.5, qPrintable(QString::number(level)));
 
     // Nothing left to make.
     const Run again = tool({QStringLiteral("uzupelnij"), work});
     QCOMPARE(again.code, 0);
     QVERIFY(again.output.contains(QStringLiteral("Utworzono nagrań: 0")));
+}
+
+void TestPakiet::equalizeMakesANewFile()
+{
+    QTemporaryDir dir;
+    const QString quiet = dir.filePath(QStringLiteral("z telefonu.wav"));
+    const QString out = dir.filePath(QStringLiteral("Sylaby/ko.wav"));
+    WriteFile(quiet, tone());  // a quiet tone, about -15 dB below the pack
+    QDir().mkpath(dir.filePath(QStringLiteral("Sylaby")));
+    const Run run = tool({QStringLiteral("wyrownaj"), quiet, out});
+    QCOMPARE(run.code, 0);
+    const QByteArray wav = ReadFile(out);
+    std::vector<float> samples;
+    for (int i = 44; i + 1 < wav.size(); i += 2)
+        samples.push_back(qint16(quint8(wav[i]) | (quint8(wav[i + 1]) << 8)) / 32768.f);
+    QVERIFY2(std::abs(ActiveLevel(samples, 44100) + 20) <= 1.0, qPrintable(QString::number(ActiveLevel(samples, 44100))));
+    // Never over a file that is there, and never from a file that is no sound.
+    const QByteArray before = ReadFile(out);
+    QCOMPARE(tool({QStringLiteral("wyrownaj"), quiet, out}).code, 1);
+    QCOMPARE(ReadFile(out), before);
+    WriteFile(dir.filePath(QStringLiteral("tekst.wav")), "hello");
+    QCOMPARE(tool({QStringLiteral("wyrownaj"), dir.filePath(QStringLiteral("tekst.wav")), dir.filePath(QStringLiteral("x.wav"))}).code, 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.wav"))));
 }
 
 QTEST_MAIN(TestPakiet)
