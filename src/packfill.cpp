@@ -194,6 +194,8 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
             make(now.last().path, joined);
     }
     result.made.removeDuplicates();
+    // One missing voice fails every word alike: say it once.
+    result.failed.removeDuplicates();
     return result;
 }
 

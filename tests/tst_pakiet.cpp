@@ -2,6 +2,7 @@
 // of a pack with one of each fault, and filling in missing recordings.
 
 #include "loudness.h"
+#include "packfill.h"
 #include "syllables.h"
 #include "testsupport.h"
 
@@ -74,6 +75,7 @@ private slots:
     void usageAndExitCodes();
     void fillMakesExactlyTheMissing();
     void equalizeMakesANewFile();
+    void fillWithoutVoiceSaysSoOnce();
 };
 
 void TestPakiet::split_data()
@@ -264,6 +266,19 @@ void TestPakiet::equalizeMakesANewFile()
     WriteFile(dir.filePath(QStringLiteral("tekst.wav")), "hello");
     QCOMPARE(tool({QStringLiteral("wyrownaj"), dir.filePath(QStringLiteral("tekst.wav")), dir.filePath(QStringLiteral("x.wav"))}).code, 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.wav"))));
+}
+
+void TestPakiet::fillWithoutVoiceSaysSoOnce()
+{
+    QTemporaryDir dir;
+    picture(dir.filePath(QStringLiteral("Zasoby/ja-sio.jpg")));
+    picture(dir.filePath(QStringLiteral("Zasoby/ko-t.jpg")));
+    const FillResult result = FillMissing(dir.path(), dir.filePath(QStringLiteral("Zasoby")), {},
+                                          dir.filePath(QStringLiteral("no-espeak-here")));
+    QVERIFY(result.made.isEmpty());
+    QCOMPARE(result.failed.size(), 1);
+    QVERIFY(result.failed[0].contains(QStringLiteral("pakiet espeak-ng")));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("Sylaby"))).isEmpty());
 }
 
 QTEST_MAIN(TestPakiet)
