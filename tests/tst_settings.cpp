@@ -194,6 +194,17 @@ void TestSettings::typedPathAppliesWhenFinished()
     // Enter did nothing else: no button pressed.
     QCOMPARE(FParametry->ui->EPoziom->text(), QStringLiteral("4"));
     QVERIFY(FParametry->isVisible());
+
+    // A path from the home folder, written the usual way.
+    choose(QDir::toNativeSeparators(m_folder->zasoby()));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_other.path()));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("~/inne"));
+    FParametry->ui->LLitera->setFocus();  // leaving the field finishes it too
+    qputenv("HOME", home);
+    QCOMPARE(FParametry->ui->FileListBox1->directory(), target);
+    QCOMPARE(edit->text(), target);
     QVERIFY(m_recorder->errors.isEmpty());
     QCOMPARE(PictureCount, 1);
 }
