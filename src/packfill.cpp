@@ -26,6 +26,24 @@ struct Clip
     int rate = 0;
 };
 
+// The whole sound, its channels mixed.
+Clip readMono(SoundSource &source)
+{
+    Clip clip;
+    clip.rate = source.rate();
+    const int channels = source.channels();
+    std::vector<float> block(4096 * size_t(channels));
+    for (qint64 n; (n = source.readFrames(block.data(), 4096)) > 0;) {
+        for (qint64 i = 0; i < n; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += block[size_t(i * channels + c)];
+            clip.samples.push_back(sum / float(channels));
+        }
+    }
+    return clip;
+}
+
 // What espeak-ng says for text (or its fix), with the silence at both ends cut.
 bool speak(const QString &espeak, const QString &text, const QHash<QString, QString> &fixes, Clip &clip,
            QString &error)
@@ -51,11 +69,7 @@ bool speak(const QString &espeak, const QString &text, const QHash<QString, QStr
         error = QStringLiteral("%1 nie dał nagrania dla „%2”").arg(espeak, text);
         return false;
     }
-    clip.rate = source->rate();
-    std::vector<float> block(4096 * size_t(source->channels()));
-    for (qint64 n; (n = source->readFrames(block.data(), 4096)) > 0;)
-        for (qint64 i = 0; i < n; ++i)
-            clip.samples.push_back(block[size_t(i * source->channels())]);
+    clip = readMono(*source);
     // Cut where it stays below 0.1 % of full scale.
     const auto loud = [](float v) { return std::fabs(v) > 0.001f; };
     size_t first = 0, last = clip.samples.size();
@@ -163,9 +177,10 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
         QString error;
         Clip whole;
         // Looked at afresh: a word made just now may stand in for its syllable.
-        if (!RecordingsOf(word.picture, workFolder, pictureFolder).at(0).present) {
+        const PackReport::Recording wordRecording = RecordingsOf(word.picture, workFolder, pictureFolder).at(0);
+        if (!wordRecording.present) {
             if (speak(espeak, syllables.join(QString()), fixes, whole, error))
-                make(RecordingsOf(word.picture, workFolder, pictureFolder).at(0).path, whole);
+                make(wordRecording.path, whole);
             else
                 result.failed << error;
         }
@@ -206,17 +221,6 @@ bool EqualizeLoudness(const QString &in, const QString &out, QString &error)
         error = QStringLiteral("%1 nie jest nagraniem").arg(QDir::toNativeSeparators(in));
         return false;
     }
-    Clip clip;
-    clip.rate = source->rate();
-    const int channels = source->channels();
-    std::vector<float> block(4096 * size_t(channels));
-    for (qint64 n; (n = source->readFrames(block.data(), 4096)) > 0;) {
-        for (qint64 i = 0; i < n; ++i) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += block[size_t(i * channels + c)];
-            clip.samples.push_back(sum / float(channels));
-        }
-    }
+    const Clip clip = readMono(*source);
     return writeFinished(out, clip, error);
 }

@@ -45,6 +45,16 @@ void picture(const QString &path)
     QVERIFY(image.save(path, "JPG"));
 }
 
+// The loudness of a 16-bit mono WAV as the tool writes it (44-byte header).
+double levelOf(const QString &path, int rate)
+{
+    const QByteArray wav = ReadFile(path);
+    std::vector<float> samples;
+    for (int i = 44; i + 1 < wav.size(); i += 2)
+        samples.push_back(qint16(quint8(wav[i]) | (quint8(wav[i + 1]) << 8)) / 32768.f);
+    return ActiveLevel(samples, rate);
+}
+
 struct Run
 {
     int code;
@@ -231,12 +241,8 @@ void TestPakiet::fillMakesExactlyTheMissing()
     QCOMPARE(check.code, 0);
     QVERIFY2(check.output.contains(QStringLiteral("brakujących nagrań: 0")), qPrintable(check.output));
     // Spoken, not silence, as loud as the pack's recordings.
-    const QByteArray word = ReadFile(work + QStringLiteral("/Zasoby/jasio.wav"));
-    QVERIFY(word.size() > 44 + 22050);
-    std::vector<float> samples;
-    for (int i = 44; i + 1 < word.size(); i += 2)
-        samples.push_back(qint16(quint8(word[i]) | (quint8(word[i + 1]) << 8)) / 32768.f);
-    const double level = ActiveLevel(samples, 22050);
+    QVERIFY(ReadFile(work + QStringLiteral("/Zasoby/jasio.wav")).size() > 44 + 22050);
+    const double level = levelOf(work + QStringLiteral("/Zasoby/jasio.wav"), 22050);
     QVERIFY2(std::abs(level + 20) <= 1.5, qPrintable(QString::number(level)));
 
     // Nothing left to make.
@@ -254,11 +260,8 @@ void TestPakiet::equalizeMakesANewFile()
     QDir().mkpath(dir.filePath(QStringLiteral("Sylaby")));
     const Run run = tool({QStringLiteral("wyrownaj"), quiet, out});
     QCOMPARE(run.code, 0);
-    const QByteArray wav = ReadFile(out);
-    std::vector<float> samples;
-    for (int i = 44; i + 1 < wav.size(); i += 2)
-        samples.push_back(qint16(quint8(wav[i]) | (quint8(wav[i + 1]) << 8)) / 32768.f);
-    QVERIFY2(std::abs(ActiveLevel(samples, 44100) + 20) <= 1.0, qPrintable(QString::number(ActiveLevel(samples, 44100))));
+    const double level = levelOf(out, 44100);
+    QVERIFY2(std::abs(level + 20) <= 1.0, qPrintable(QString::number(level)));
     // Never over a file that is there, and never from a file that is no sound.
     const QByteArray before = ReadFile(out);
     QCOMPARE(tool({QStringLiteral("wyrownaj"), quiet, out}).code, 1);
