@@ -15,7 +15,10 @@ int main(int argc, char *argv[])
     const QString pack = InstalledPackFolder();
     if (!pack.isEmpty()) {
         const QString work = UserWorkingFolder();
-        const QString error = PrepareUserFolder(pack, work);
+        const QString error = work.isEmpty()
+            ? QStringLiteral("Nie mogę znaleźć folderu domowego użytkownika (zmienna HOME), więc nie mam "
+                             "gdzie utworzyć folderu roboczego gry. Program kończy pracę.")
+            : PrepareUserFolder(pack, work);
         if (!error.isEmpty()) {
             platform().messageBox(error, QStringLiteral("Wyrazogram"), Platform::MbError);
             return 0;

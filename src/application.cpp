@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWidget>
+#include <QWindow>
 
 #include "u_operacje.h"
 #include "u_oprogramie.h"
@@ -55,4 +57,14 @@ void DestroyForms()
     FParametry = nullptr;
     delete FOperacje;
     FOperacje = nullptr;
+}
+
+void MoveWindowFrame(QWidget *window, const QPoint &pos)
+{
+    // A window's pos() is its frame's. Moved before it is first shown, the
+    // frame goes there once the desktop has framed it; a move made while it
+    // is being shown, frame still unknown, would put its inside there and
+    // the title bar above it, so a window already in place is left alone.
+    if (window->pos() != pos)
+        window->move(pos);
 }

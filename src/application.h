@@ -4,3 +4,9 @@
 // about window. False when the main window's creation ended the program.
 bool CreateForms();
 void DestroyForms();
+
+class QWidget;
+class QPoint;
+// Puts a window's outer frame (title bar included) at pos on the screen,
+// whether or not the desktop has framed the window yet.
+void MoveWindowFrame(QWidget *window, const QPoint &pos);

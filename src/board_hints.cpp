@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 quint8 BlinkTile = 0;
 qint16 BlinkCountdown = 0;
 
@@ -33,16 +35,32 @@ QString TFOperacje::Word() const { return WithoutHyphens(BaseName()); }
 
 void TFOperacje::BTipForNextLabelClick()
 {
+    // The solved word is one tile: nothing of it may blink.
+    if (Solved)
+        return;
     TileSet inFrame = 0;
     for (int i = 1; i <= SyllableCount; ++i)
         if (TileInFrame(m_tiles[Syllables[i].LabelNo]))
             inFrame |= TileSet(1u << Syllables[i].LabelNo);
+    const TileSet placed = inFrame;
     for (int i = 1; i <= SyllableCount; ++i) {
         const int k = LeftmostTile(inFrame);
         const QString found = k > 0 ? WithoutHyphens(m_tiles[k]->text()) : QString();
         if (found == Syllables[i].Content) {
             inFrame &= TileSet(~(1u << k));
             continue;
+        }
+        // A tile already in its right place must not blink as if it were
+        // wrong: with a repeated syllable, the twin still outside stands in
+        // for the missing place, and the two swap their places in the word.
+        if (placed & (1u << Syllables[i].LabelNo)) {
+            for (int j = 1; j <= SyllableCount; ++j) {
+                if (j != i && Syllables[j].Content == Syllables[i].Content
+                    && !(placed & (1u << Syllables[j].LabelNo))) {
+                    std::swap(Syllables[i].LabelNo, Syllables[j].LabelNo);
+                    break;
+                }
+            }
         }
         TileLabel *tile = m_tiles[Syllables[i].LabelNo];
         tile->setCaption(WithoutHyphens(tile->text()) + (i == SyllableCount ? QString() : QStringLiteral("-")));
@@ -86,6 +104,10 @@ void TFOperacje::TBlinkSylabaTimer()
 
 void TFOperacje::StopBlink()
 {
+    // Only a running blink has a tile to give back: an old tile number must
+    // not bring back a tile that has no place on the board.
+    if (!TBlinkSylaba->enabled())
+        return;
     TBlinkSylaba->setEnabled(false);
     RestoreBlinkTile();
 }

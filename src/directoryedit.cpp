@@ -17,17 +17,20 @@ DirectoryEdit::DirectoryEdit(QWidget *parent)
     m_button->setText(QStringLiteral("..."));
     // A path typed by hand counts once it is finished (Enter or leaving the
     // field), not at every letter, each of which would name no folder.
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
-        // "~/Obrazki", as people write it, means the home folder's.
-        const QString typed = m_edit->text();
-        if (typed == u'~' || typed.startsWith(QStringLiteral("~/")))
-            m_edit->setText(QDir::toNativeSeparators(QDir::homePath() + typed.mid(1)));
-        if (m_edit->text() != m_applied) {
-            m_applied = m_edit->text();
-            emit directoryChanged(m_applied);
-        }
-    });
+    connect(m_edit, &QLineEdit::editingFinished, this, &DirectoryEdit::applyTyped);
     connect(m_button, &QToolButton::clicked, this, &DirectoryEdit::browse);
+}
+
+void DirectoryEdit::applyTyped()
+{
+    // "~/Obrazki", as people write it, means the home folder's.
+    const QString typed = m_edit->text();
+    if (typed == u'~' || typed.startsWith(QStringLiteral("~/")))
+        m_edit->setText(QDir::toNativeSeparators(QDir::homePath() + typed.mid(1)));
+    if (m_edit->text() != m_applied) {
+        m_applied = m_edit->text();
+        emit directoryChanged(m_applied);
+    }
 }
 
 QString DirectoryEdit::directory() const { return m_applied; }

@@ -17,6 +17,9 @@ public:
     // Emits directoryChanged() only when the folder differs.
     void setDirectory(const QString &folder);
     QLineEdit *edit() const { return m_edit; }
+    // Takes a typed path that was not yet finished (no Enter, focus still
+    // in the field) as the folder in force.
+    void applyTyped();
 
 signals:
     void directoryChanged(const QString &folder);

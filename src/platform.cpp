@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QUrl>
 
 #include <cstdio>
@@ -157,7 +158,16 @@ void QuitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::quit();
+        // With only the main loop running, the windows close as when the
+        // main window is closed. A modal window (a message, the settings
+        // with a folder still unchecked, the folder chooser) would hold the
+        // close up or refuse it, and before the main loop runs there is none
+        // to end: a logout must never wait, and nothing is kept, so the
+        // program ends at once.
+        if (QThread::currentThread()->loopLevel() == 1 && !QApplication::activeModalWidget())
+            QCoreApplication::quit();
+        else
+            platform().endProgram(0);
     });
     struct sigaction action = {};
     action.sa_handler = onQuitSignal;

@@ -38,6 +38,7 @@ void Randomize();
 // A whole number 0 <= k < n, uniformly drawn; 0 when n <= 0.
 int Random(int n);
 
-// SIGTERM and SIGINT end the event loop, so the program closes as when its
-// window is closed. Call once the application object exists.
+// SIGTERM and SIGINT end the program with exit code 0 whatever it is
+// showing: as when its window is closed, or at once while a modal window is
+// open or before the main loop runs. Call once the application object exists.
 void QuitOnTerminationSignals();

@@ -1,5 +1,6 @@
 #include "tilelabel.h"
 
+#include <QImage>
 #include <QMouseEvent>
 
 void SetCaption(QLabel *label, const QString &caption)
@@ -27,6 +28,38 @@ void TileLabel::clearHandlers()
     OnMouseMove = nullptr;
     OnMouseUp = nullptr;
     OnClick = nullptr;
+}
+
+QRect TileLabel::inkRect() const
+{
+    // Measured from the label as drawn, so alignment, margins and the
+    // face's own bearings all count; kept until caption, face or size change.
+    if (m_inkText == text() && m_inkFont == font() && m_inkSize == size())
+        return m_ink;
+    m_inkText = text();
+    m_inkFont = font();
+    m_inkSize = size();
+    m_ink = QRect();
+    if (text().isEmpty() || size().isEmpty())
+        return m_ink;
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const_cast<TileLabel *>(this)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) > 0x40) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    if (right >= 0)
+        m_ink = QRect(QPoint(left, top), QPoint(right, bottom));
+    return m_ink;
 }
 
 // Each slot is copied before the call: a handler may empty the slots.

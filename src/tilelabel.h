@@ -35,6 +35,10 @@ public:
 
     void clearHandlers();
 
+    // Where the letters themselves are drawn, in the tile's own pixels
+    // (the caption's empty leading left out); empty for an empty caption.
+    QRect inkRect() const;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -44,4 +48,8 @@ protected:
 
 private:
     bool m_leftPressed = false;
+    mutable QRect m_ink;
+    mutable QString m_inkText;
+    mutable QFont m_inkFont;
+    mutable QSize m_inkSize;
 };

@@ -1,6 +1,7 @@
 #include "u_operacje.h"
 #include "ui_operacje.h"
 
+#include "application.h"
 #include "boardlayout.h"
 #include "filelistbox.h"
 #include "flagtimer.h"
@@ -20,9 +21,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 std::array<TLabel_and_Content, 11> Syllables;
 QSet<int> UsedPictures;
@@ -140,6 +143,8 @@ void TFOperacje::FormCreate()
 
     BaseFrameHeight = ui->lp->height();
     BaseFrameWidth = ui->lg->width();
+    // Placed before the first show, so that the desktop puts the frame there.
+    MoveWindowFrame(this, QPoint(10, 10));
 
     Player = new TMediaPlayerSki(TimerOpozniacz);
     connect(TimerOpozniacz, &QTimer::timeout, this, &TFOperacje::TimerOpozniaczTimer);
@@ -155,7 +160,37 @@ bool TFOperacje::event(QEvent *event)
         if (qobject_cast<QPushButton *>(focusWidget()))
             centralWidget()->setFocus(Qt::ActiveWindowFocusReason);
     }
+    // An empty caption is shown empty: the desktop would put the program's
+    // name in its place.
+    if ((event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show) && windowTitle().isEmpty()
+        && windowHandle())
+        windowHandle()->setTitle(QStringLiteral(" "));
     return done;
+}
+
+bool TFOperacje::focusNextPrevChild(bool next)
+{
+    // A focused button that hides or goes grey hands the focus on; the next
+    // button in the chain was never chosen, so the board takes it instead.
+    QWidget *focused = focusWidget();
+    if (focused && focused != centralWidget() && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
+        centralWidget()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void TFOperacje::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused button, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TFOperacje::showEvent(QShowEvent *event)
@@ -184,7 +219,7 @@ void TFOperacje::FormShow()
     SetCaption(ui->LMS, QStringLiteral(" "));
     Solved = false;
     SplitShown = false;
-    move(10, 10);
+    MoveWindowFrame(this, QPoint(10, 10));
 
     UsedPictures.clear();
     Randomize();
@@ -230,11 +265,15 @@ void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }
 
 void TFOperacje::ParametryClick()
 {
-    FParametry->move(x() + 8, y() + 20);
+    MoveWindowFrame(FParametry, pos() + QPoint(8, 20));
     FParametry->exec();
 }
 
-void TFOperacje::OProgramieClick() { FOprogramie->exec(); }
+void TFOperacje::OProgramieClick()
+{
+    MoveWindowFrame(FOprogramie, pos() + QPoint(10, 10));
+    FOprogramie->exec();
+}
 
 void TFOperacje::ChoosePuzzle()
 {
@@ -373,8 +412,11 @@ void TFOperacje::PlayIfExists(const QString &path)
 
 // --- Tiles ---------------------------------------------------------------
 
-void TFOperacje::Label1MouseDown(TileLabel *, QMouseEvent *event)
+void TFOperacje::Label1MouseDown(TileLabel *tile, QMouseEvent *event)
 {
+    // A hidden widget loses its mouse grab: the blink ends where the drag begins.
+    if (TBlinkSylaba->enabled() && tile == UchwytDoEtyk(BlinkTile))
+        StopBlink();
     DragAnchor = event->globalPosition().toPoint();
     m_pressAt = DragAnchor;
     m_pressMoved = false;
@@ -395,13 +437,18 @@ void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
     TileDragged = true;
 }
 
-void TFOperacje::KeepTileReachable(QWidget *tile) const
+void TFOperacje::KeepTileReachable(TileLabel *tile) const
 {
-    // A finger's width of the tile stays on the board, so it can be taken back.
+    // A finger's width of the letters themselves (not the tile's empty
+    // leading) stays on the board, so the tile can be seen and taken back.
     constexpr int Grip = 24;
+    QRect ink = tile->inkRect();
+    if (ink.isEmpty())
+        ink = tile->rect();
+    const int gripW = qMin(Grip, ink.width()), gripH = qMin(Grip, ink.height());
     const QRect board = centralWidget()->rect();
-    const int x = qBound(Grip - tile->width(), tile->x(), board.width() - Grip);
-    const int y = qBound(Grip - tile->height(), tile->y(), board.height() - Grip);
+    const int x = qBound(gripW - ink.right() - 1, tile->x(), board.width() - gripW - ink.left());
+    const int y = qBound(gripH - ink.bottom() - 1, tile->y(), board.height() - gripH - ink.top());
     if (x != tile->x() || y != tile->y())
         tile->move(x, y);
 }
@@ -530,6 +577,8 @@ void TFOperacje::OrderCheck(TileLabel *sender)
     built.remove(u'-');
 
     if (built == expected) {
+        // The word's tiles are about to give way to the word: none may blink on.
+        StopBlink();
         Solved = true;
         SplitShown = false;
         if (FParametry->ui->CBBeep->isChecked())
@@ -592,6 +641,7 @@ void TFOperacje::TimerOrderOkTimer()
 
 void TFOperacje::CollapseToWord(const QString &word)
 {
+    StopBlink();
     const int first = LeftmostTile(TilesOfWord());
     if (first > 0)
         ui->Label1->move(m_tiles[first]->x(), ui->ltrim->y());

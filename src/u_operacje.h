@@ -11,6 +11,7 @@
 class FlagTimer;
 class TMediaPlayerSki;
 class QLabel;
+class QKeyEvent;
 class QMouseEvent;
 class TileLabel;
 namespace Ui { class TFOperacje; }
@@ -134,6 +135,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void LoadPicture(const QString &path);
@@ -147,7 +150,7 @@ private:
     // The word itself: the base name without its hyphens.
     QString Word() const;
     // Keeps a finger's width of a dragged tile inside the board.
-    void KeepTileReachable(QWidget *tile) const;
+    void KeepTileReachable(TileLabel *tile) const;
 
     QPoint m_pressAt;        // where the left button went down on a tile
     bool m_pressMoved = false;  // the press has moved past the drag distance

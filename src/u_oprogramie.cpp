@@ -1,6 +1,7 @@
 #include "u_oprogramie.h"
 #include "ui_oprogramie.h"
 
+#include "application.h"
 #include "platform.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
@@ -35,6 +36,8 @@ TFOprogramie::TFOprogramie(QWidget *parent) : QDialog(parent), ui(new Ui::TFOpro
     ui->Image1->setPixmap(QPixmap(QStringLiteral(":/logo.png"))
                               .scaled(ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     ui->Image1->installEventFilter(this);
+    // The caption under the logo looks like a link, so it acts as one.
+    ui->LWebLink1->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TFOprogramie::Button1Click);
     FormCreate();
 }
@@ -61,7 +64,7 @@ void TFOprogramie::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TFOprogramie::FormShow() { move(FOperacje->pos() + QPoint(10, 10)); }
+void TFOprogramie::FormShow() { MoveWindowFrame(this, FOperacje->pos() + QPoint(10, 10)); }
 
 void TFOprogramie::Button1Click() { accept(); }
 
@@ -76,9 +79,10 @@ void TFOprogramie::Image1Click()
 
 bool TFOprogramie::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease
+    auto *link = qobject_cast<QWidget *>(watched);
+    if ((watched == ui->Image1 || watched == ui->LWebLink1) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && ui->Image1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        && link->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
         Image1Click();
         return true;
     }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 bool FolderChanged = false;
 int PictureCount = 0;
@@ -188,6 +189,9 @@ void TFParametry::FileListBox1Change()
 
 void TFParametry::BOKClick()
 {
+    // However the window is left, a path still being typed is checked
+    // here, before the window goes, never after.
+    ui->DEKatalog->applyTyped();
     ApplyHoverColor(FOperacje->HoverColor);
     if (!FolderChanged) {
         accept();
@@ -207,6 +211,24 @@ void TFParametry::BOKClick()
 }
 
 void TFParametry::reject() { BOKClick(); }
+
+void TFParametry::keyPressEvent(QKeyEvent *event)
+{
+    // The buttons are not default buttons, so that Enter in the folder field
+    // presses none; Enter on a focused button still presses that one.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+        if (focusWidget() == ui->DEKatalog->edit()) {
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TFParametry::BDomyslneClick() { ApplyDefaults(); }
 

@@ -58,9 +58,8 @@ bool PrivateFolder(const QString &path)
 
 QString SoundCopyFolder()
 {
-    const QString temp = qEnvironmentVariable("TEMP");
-    if (!temp.isEmpty())
-        return QDir::toNativeSeparators(temp);
+    // Never the folder named by TEMP: it is shared with the user's own files,
+    // and a file of theirs called like the copy would be replaced.
     // One folder for every run, so nothing piles up whichever way a run ends.
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     QString own = QStringLiteral("wyrazogram");

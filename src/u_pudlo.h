@@ -23,9 +23,8 @@ private:
     FlagTimer *m_delayTimer;
 };
 
-// The folder for the copy: the one named by TEMP when it is set, otherwise
-// the user's own "wyrazogram" folder (mode 0700) in the runtime folder,
-// shared by every run. Empty when no private folder can be had.
+// The folder for the copy: the user's own "wyrazogram" folder (mode 0700)
+// in the runtime folder, shared by every run. Empty when no private folder can be had.
 QString SoundCopyFolder();
 
 // Writes a copy of source at target through a new file beside it that then

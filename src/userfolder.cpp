@@ -24,7 +24,21 @@ QString InstalledPackFolder()
 
 QString UserWorkingFolder()
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // The XDG rule, which Qt does not keep: a relative XDG_DATA_HOME is
+    // ignored, and without a home of its own the user has no data folder
+    // (never "/" or the folder the game was started from).
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!QDir::isAbsolutePath(data)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home) || !QFileInfo(home).isDir())
+            return QString();
+        data = home + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(data) + QStringLiteral("/wyrazogram");
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/wyrazogram");
+#endif
 }
 
 QString PrepareUserFolder(const QString &pack, const QString &work)

@@ -7,7 +7,8 @@
 // its build tree.
 QString InstalledPackFolder();
 
-// Each user's working folder for the installed game.
+// Each user's working folder for the installed game; empty when the user
+// has no usable home to keep it in.
 QString UserWorkingFolder();
 
 // Makes work a working folder for the pack, or refreshes it: every file of

@@ -98,14 +98,19 @@ void TestAbout::logoOpensGuide()
     QVERIFY(!ui->Image1->pixmap().isNull());
     QCOMPARE(ui->Image1->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(ui->LWebLink1->cursor().shape(), Qt::PointingHandCursor);
-    QTest::mouseClick(ui->LWebLink1, Qt::LeftButton);
-    QVERIFY(recorder.urls.isEmpty());  // the label only names the guide
+    // The logo and the caption under it, which looks like a link, both open the guide.
     QTest::mouseClick(ui->Image1, Qt::LeftButton);
-    QCOMPARE(recorder.urls.size(), 1);
+    QTest::mouseClick(ui->LWebLink1, Qt::LeftButton);
+    QCOMPARE(recorder.urls.size(), 2);
+    QCOMPARE(recorder.urls[1], recorder.urls[0]);
     const QUrl url(recorder.urls[0]);
     QVERIFY(url.isLocalFile());
     QCOMPARE(QFileInfo(url.toLocalFile()).fileName(), QStringLiteral("poradnik.html"));
     QVERIFY(QFileInfo(url.toLocalFile()).isFile());
+    // A press that leaves the caption before its release opens nothing.
+    QTest::mousePress(ui->LWebLink1, Qt::LeftButton);
+    QTest::mouseRelease(ui->LWebLink1, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(recorder.urls.size(), 2);
     QVERIFY(FOprogramie->isVisible());
 }
 

@@ -37,6 +37,7 @@ private slots:
     void wholeWordPulledIntoFrame();
     void splitAndJoin();
     void hoverColours();
+    void dragOutOfWindow_data();
     void dragOutOfWindow();
 
 private:
@@ -368,15 +369,39 @@ void TestPlay::hoverColours()
     QCOMPARE(colour(ui->Label2), plain);
 }
 
+void TestPlay::dragOutOfWindow_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QPoint>("pulledTo");  // far past one corner of the board
+    QTest::newRow("top right, ko") << "ko-t.jpg" << QPoint(2500, -300);
+    QTest::newRow("bottom right, the g of gut") << "gut-ko.jpg" << QPoint(2500, 2000);
+    QTest::newRow("bottom left, gut") << "gut-ko.jpg" << QPoint(-900, 2000);
+    QTest::newRow("top left, ko") << "ko-t.jpg" << QPoint(-900, -300);
+}
+
 void TestPlay::dragOutOfWindow()
 {
-    start(QStringLiteral("ko-t.jpg"));
-    drag(tileOf(1), QPoint(2500, -300));
-    // A finger's width of it stays on the board, in the corner it was pulled to.
-    const QRect left = tileOf(1)->geometry().intersected(FOperacje->centralWidget()->rect());
-    QCOMPARE(left.width(), 24);
-    QCOMPARE(left.height(), 24);
-    QCOMPARE(left.topRight(), FOperacje->centralWidget()->rect().topRight());
+    QFETCH(QString, picture);
+    QFETCH(QPoint, pulledTo);
+    start(picture);
+    TileLabel *tile = tileOf(1);
+    drag(tile, pulledTo);
+    // The letters as drawn: the tile's dark pixels, its empty leading left out.
+    const QImage drawn = tile->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+    // A finger's width of the letters stays on the board, in the corner the
+    // tile was pulled to.
+    const QRect board = FOperacje->centralWidget()->rect();
+    const QRect seen = ink.translated(tile->pos()).intersected(board);
+    QVERIFY2(qAbs(seen.width() - qMin(24, ink.width())) <= 1 && qAbs(seen.height() - qMin(24, ink.height())) <= 1,
+             qPrintable(QStringLiteral("%1 x %2 of the letters on the board").arg(seen.width()).arg(seen.height())));
+    QCOMPARE(pulledTo.x() < 0 ? seen.left() : seen.right(), pulledTo.x() < 0 ? board.left() : board.right());
+    QCOMPARE(pulledTo.y() < 0 ? seen.top() : seen.bottom(), pulledTo.y() < 0 ? board.top() : board.bottom());
     drag(tileOf(2), QPoint(60, 580));
     QVERIFY(!FOperacje->Solved);
     QCOMPARE(count("zle"), 0);

@@ -20,9 +20,9 @@ private slots:
 
     void twoDelayedPlaysGiveOneTick();
     void immediatePlayCancelsDelayed();
-    void copyInTemp();
-    void copyInPrivateFolderWithoutTemp_data();
-    void copyInPrivateFolderWithoutTemp();
+    void copyInPrivateFolder();
+    void privateFolderRefusals_data();
+    void privateFolderRefusals();
     void plantedLinkIsReplaced();
     void sameCopyNameNewContents();
     void failuresBeep_data();
@@ -35,6 +35,7 @@ private:
 
     RecordingPlatform *m_recorder = nullptr;
     QTemporaryDir *m_dir = nullptr;
+    QByteArray m_runtime;  // the environment's XDG_RUNTIME_DIR, given back after each test
     FlagTimer *m_timer = nullptr;
     TMediaPlayerSki *m_player = nullptr;
 };
@@ -43,8 +44,16 @@ void TestPlayer::init()
 {
     m_recorder = new RecordingPlatform;
     m_dir = new QTemporaryDir;
+    // The copy goes into the user's private folder under the runtime folder;
+    // a TEMP of the user's own, holding a file of that name, is never used.
     QDir(m_dir->path()).mkdir(QStringLiteral("temp"));
+    write(QStringLiteral("temp/kopia_ansii.wav"), "the user's own");
     qputenv("TEMP", QFile::encodeName(m_dir->filePath(QStringLiteral("temp"))));
+    m_runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString run = m_dir->filePath(QStringLiteral("run"));
+    QDir().mkdir(run);
+    QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
     m_timer = new FlagTimer;
     m_timer->setInterval(750);
     m_player = new TMediaPlayerSki(m_timer);
@@ -58,6 +67,10 @@ void TestPlayer::cleanup()
     delete m_dir;
     delete m_recorder;
     qunsetenv("TEMP");
+    if (m_runtime.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
 }
 
 QString TestPlayer::write(const QString &name, const QByteArray &contents)
@@ -105,20 +118,22 @@ void TestPlayer::immediatePlayCancelsDelayed()
     QCOMPARE(m_recorder->beeps, 0);
 }
 
-void TestPlayer::copyInTemp()
+void TestPlayer::copyInPrivateFolder()
 {
     m_player->FileName = write(QStringLiteral("długopis.wav"), "pen");
     m_player->PlayNow();
-    const QString expected = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("temp/kopia_ansii.wav")));
+    const QString expected = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("run/wyrazogram/kopia_ansii.wav")));
     QCOMPARE(m_player->CopyPath, expected);
     QCOMPARE(m_recorder->sounds, QStringList{expected});
     QCOMPARE(m_recorder->soundData, QByteArrayList{"pen"});
     // Only the copy is left beside it: no half-written files.
-    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("temp"))).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(m_dir->filePath(QStringLiteral("run/wyrazogram"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("kopia_ansii.wav")});
+    // The file of that name in the folder named by TEMP is the user's, untouched.
+    QCOMPARE(ReadFile(m_dir->filePath(QStringLiteral("temp/kopia_ansii.wav"))), QByteArray("the user's own"));
 }
 
-void TestPlayer::copyInPrivateFolderWithoutTemp_data()
+void TestPlayer::privateFolderRefusals_data()
 {
     QTest::addColumn<QString>("planted");  // what stands at the folder's name beforehand
     QTest::addColumn<bool>("accepted");
@@ -129,16 +144,11 @@ void TestPlayer::copyInPrivateFolderWithoutTemp_data()
     QTest::newRow("a file") << QStringLiteral("file") << false;
 }
 
-void TestPlayer::copyInPrivateFolderWithoutTemp()
+void TestPlayer::privateFolderRefusals()
 {
     QFETCH(QString, planted);
     QFETCH(bool, accepted);
-    qunsetenv("TEMP");
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     const QString base = m_dir->filePath(QStringLiteral("run"));
-    QVERIFY(QDir().mkdir(base));
-    QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base));
     const QString own = base + QStringLiteral("/wyrazogram");
     const QString elsewhere = m_dir->filePath(QStringLiteral("temp"));
     if (planted == QLatin1String("own") || planted == QLatin1String("open")) {
@@ -156,15 +166,12 @@ void TestPlayer::copyInPrivateFolderWithoutTemp()
     m_player->FileName = write(QStringLiteral("żaba.wav"), "frog");
     for (int run = 0; run < 2; ++run)
         m_player->PlayNow();
-    if (runtime.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", runtime);
 
     if (!accepted) {
         QCOMPARE(m_recorder->beeps, 2);
         QVERIFY(m_recorder->sounds.isEmpty());
-        QVERIFY(QDir(elsewhere).isEmpty());
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("kopia_ansii.wav")});
+        QCOMPARE(ReadFile(elsewhere + QStringLiteral("/kopia_ansii.wav")), QByteArray("the user's own"));
         return;
     }
     // Every run shares the one folder of the user's own.
@@ -182,7 +189,10 @@ void TestPlayer::copyInPrivateFolderWithoutTemp()
 void TestPlayer::plantedLinkIsReplaced()
 {
     const QString victim = write(QStringLiteral("cudzy.txt"), "keep me");
-    const QString copy = m_dir->filePath(QStringLiteral("temp/kopia_ansii.wav"));
+    const QString own = m_dir->filePath(QStringLiteral("run/wyrazogram"));
+    QVERIFY(QDir().mkdir(own));
+    QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString copy = own + QStringLiteral("/kopia_ansii.wav");
     QVERIFY(QFile::link(victim, copy));
     m_player->FileName = write(QStringLiteral("kot.wav"), "cat");
     m_player->PlayNow();
@@ -210,8 +220,7 @@ void TestPlayer::failuresBeep_data()
     QTest::addColumn<QString>("failure");
     QTest::newRow("source missing") << QStringLiteral("missing");
     QTest::newRow("source is a folder") << QStringLiteral("folder");
-    QTest::newRow("temp folder missing") << QStringLiteral("no temp");
-    QTest::newRow("temp is a file") << QStringLiteral("temp file");
+    QTest::newRow("no private folder to be had") << QStringLiteral("no folder");
     QTest::newRow("output refuses (not a WAV, no device)") << QStringLiteral("output");
 }
 
@@ -230,10 +239,9 @@ void TestPlayer::failuresBeep()
         m_player->FileName = m_dir->filePath(QStringLiteral("nie-ma.wav"));
     else if (failure == QLatin1String("folder"))
         m_player->FileName = m_dir->filePath(QStringLiteral("temp"));
-    else if (failure == QLatin1String("no temp"))
-        qputenv("TEMP", QFile::encodeName(m_dir->filePath(QStringLiteral("nie-ma"))));
-    else if (failure == QLatin1String("temp file"))
-        qputenv("TEMP", QFile::encodeName(write(QStringLiteral("plik"), "x")));
+    else if (failure == QLatin1String("no folder"))
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("run/wyrazogram"))).removeRecursively()
+                && !write(QStringLiteral("run/wyrazogram"), "x").isEmpty());
     else
         m_recorder->soundWorks = false;
     m_player->Delayed = false;

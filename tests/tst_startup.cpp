@@ -29,6 +29,8 @@ private slots:
     void settingsAtStart();
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
+    void signalEndsStartupMessage_data();
+    void signalEndsStartupMessage();
 };
 
 void TestStartup::missingZasobyEndsQuietly_data()
@@ -197,6 +199,45 @@ void TestStartup::endsCleanlyOnSignal()
     left.removeAll(QStringLiteral("pulse"));  // the sound server's client, not ours
     QCOMPARE(left, QStringList{QStringLiteral("wyrazogram")});
     QVERIFY(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestStartup::signalEndsStartupMessage_data()
+{
+    // What the working folder holds; each makes the game show a message
+    // before its main loop runs.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("no Zasoby, SIGTERM") << "no Zasoby" << 15;
+    QTest::newRow("a refused picture name, SIGTERM") << "bad name" << 15;
+    QTest::newRow("a refused picture name, SIGINT") << "bad name" << 2;
+    QTest::newRow("no pictures, SIGTERM") << "no pictures" << 15;
+}
+
+void TestStartup::signalEndsStartupMessage()
+{
+    QFETCH(QString, state);
+    QFETCH(int, signal);
+    GameFolder folder(state == QLatin1String("bad name") ? QStringList{QStringLiteral("zz-.jpg")} : QStringList{},
+                      state != QLatin1String("no Zasoby"));
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setWorkingDirectory(folder.path());
+    game.start(QStringLiteral(WYRAZOGRAM_PROGRAM), {});
+    QVERIFY(game.waitForStarted());
+    QTest::qWait(1500);  // the message is up and waits for its OK
+    QVERIFY2(game.state() == QProcess::Running, game.readAllStandardError().constData());
+    ::kill(pid_t(game.processId()), signal);
+    // A logout never waits on a message: the game goes (a bound, not a timing).
+    const bool ended = game.waitForFinished(5000);
+    if (!ended)
+        game.kill();
+    QVERIFY(ended);
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 0);
 }
 
 QTEST_MAIN(TestStartup)

@@ -18,6 +18,8 @@ private slots:
     void madeAsLinks();
     void refreshKeepsParentsFiles();
     void folderNameTaken();
+    void workingFolderFromEnvironment_data();
+    void workingFolderFromEnvironment();
 
 private:
     QTemporaryDir m_root;
@@ -82,6 +84,45 @@ void TestUserFolder::folderNameTaken()
     const QString error = PrepareUserFolder(m_pack, m_work);
     QVERIFY(error.startsWith(QStringLiteral("Nie mogę utworzyć folderu roboczego gry:\n")));
     QVERIFY(error.endsWith(QStringLiteral("Sylaby")));
+}
+
+void TestUserFolder::workingFolderFromEnvironment_data()
+{
+    // "@" stands for the test's own home folder; an empty result: no folder.
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the usual") << "@" << "" << "@/.local/share/wyrazogram";
+    QTest::newRow("XDG_DATA_HOME absolute") << "@" << "@/dane" << "@/dane/wyrazogram";
+    QTest::newRow("XDG_DATA_HOME relative is ignored") << "@" << "rel" << "@/.local/share/wyrazogram";
+    QTest::newRow("no HOME") << "" << "" << "";
+    QTest::newRow("relative HOME") << "dom" << "" << "";
+    QTest::newRow("HOME that is not there") << "@/nie-ma" << "" << "";
+    QTest::newRow("no HOME, XDG_DATA_HOME absolute") << "" << "@/dane" << "@/dane/wyrazogram";
+}
+
+void TestUserFolder::workingFolderFromEnvironment()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, dataHome);
+    QFETCH(QString, expected);
+    const QString root = m_root.path();
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME");
+    const auto set = [&](const char *name, const QString &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(QString(value).replace(u'@', root)));
+    };
+    set("HOME", home);
+    set("XDG_DATA_HOME", dataHome);
+    const QString found = UserWorkingFolder();
+    qputenv("HOME", oldHome);
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    QCOMPARE(found, QString(expected).replace(u'@', root));
 }
 
 QTEST_MAIN(TestUserFolder)
