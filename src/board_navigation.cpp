@@ -18,6 +18,7 @@ void TFOperacje::ResetBoard()
     TimerOrderOk->setEnabled(false);
     ClickMarker = false;
     LastClickedTile = nullptr;
+    RestoreLetterSize();
 
     for (int i = 1; i <= 10; ++i) {
         m_tiles[i]->setCaption(QString());

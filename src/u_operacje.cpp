@@ -706,6 +706,7 @@ void TFOperacje::BSplitterClick()
 {
     if (SplitShown) {
         SplitShown = false;
+        RestoreLetterSize();
         ui->Label1->setCaption(Word());
         for (int i = 2; i <= SyllableCount; ++i) {
             m_tiles[i]->hide();
@@ -715,6 +716,21 @@ void TFOperacje::BSplitterClick()
     }
     SplitShown = true;
     DetachTileHandlers();
+    RestoreLetterSize();
+    LayOutSplit();
+    // A long word split on a narrow board would run past the window's right
+    // edge: its letters shrink, all alike, until it fits, as the whole word does.
+    const int room = centralWidget()->width() - 10 - (ui->ll->x() + 10);
+    for (int attempt = 0; attempt < 8 && SplitWidth() > room; ++attempt) {
+        ShrinkSplitLetters(qMin(0.97, double(room) / SplitWidth()));
+        LayOutSplit();
+    }
+    AttachClickHandlers();
+    FitWordInFrame();
+}
+
+void TFOperacje::LayOutSplit()
+{
     const int gap = ui->LKreska01->width() + SpacingFactor() * ui->LMS->width();
     for (int i = 1; i <= SyllableCount; ++i) {
         m_tiles[i]->setCaption(Syllables[i].Content);
@@ -726,8 +742,46 @@ void TFOperacje::BSplitterClick()
         }
         m_tiles[i]->show();
     }
-    AttachClickHandlers();
-    FitWordInFrame();
+}
+
+int TFOperacje::SplitWidth() const
+{
+    return m_tiles[SyllableCount]->x() + m_tiles[SyllableCount]->width() - m_tiles[1]->x();
+}
+
+void TFOperacje::ShrinkSplitLetters(double factor)
+{
+    if (m_letterScale == 1.0) {
+        m_tileFont = m_tiles[1]->font();
+        m_dashFont = m_dashes[1]->font();
+    }
+    m_letterScale *= factor;
+    const auto scaled = [this](QFont font) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(qMax(6.0, font.pointSizeF() * m_letterScale));
+        else
+            font.setPixelSize(qMax(8, int(font.pixelSize() * m_letterScale)));
+        return font;
+    };
+    for (int i = 1; i <= 10; ++i) {
+        m_tiles[i]->setFont(scaled(m_tileFont));
+        m_tiles[i]->adjustSize();
+        m_dashes[i]->setFont(scaled(m_dashFont));
+        m_dashes[i]->adjustSize();
+    }
+}
+
+void TFOperacje::RestoreLetterSize()
+{
+    if (m_letterScale == 1.0)
+        return;
+    m_letterScale = 1.0;
+    for (int i = 1; i <= 10; ++i) {
+        m_tiles[i]->setFont(m_tileFont);
+        m_tiles[i]->adjustSize();
+        m_dashes[i]->setFont(m_dashFont);
+        m_dashes[i]->adjustSize();
+    }
 }
 
 qint16 TFOperacje::SpacingFactor() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSet>
@@ -109,6 +110,9 @@ public:
     void FitWholeWord();
     void PlaceSplitButton();
     void BSplitterClick();
+    // Gives the tiles and dashes back the letter size chosen in the settings
+    // after a split view shrank them to fit the window.
+    void RestoreLetterSize();
     void AttachClickHandlers();
     qint16 SpacingFactor() const;
 
@@ -160,6 +164,14 @@ private:
     QString m_currentName;
     std::array<TileLabel *, 11> m_tiles{};
     std::array<QLabel *, 11> m_dashes{};
+    // The split view's letters, shrunk to fit, and the sizes they came from.
+    void LayOutSplit();
+    int SplitWidth() const;
+    void ShrinkSplitLetters(double factor);
+    double m_letterScale = 1.0;
+    QFont m_tileFont;
+    QFont m_dashFont;
+
     bool m_created = false;
     bool m_shown = false;
 };

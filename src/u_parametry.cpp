@@ -355,6 +355,8 @@ void TFParametry::RBDefaultChange(QObject *sender)
 
 void TFParametry::ChangeLetters(const std::function<void(QFont &)> &change)
 {
+    // A change starts from the chosen size, not from a split view's shrunk one.
+    FOperacje->RestoreLetterSize();
     const auto apply = [&](QLabel *label) {
         QFont font = label->font();
         change(font);

@@ -45,6 +45,11 @@ private slots:
     void focusAfterActivation();
     void dealtTilesInsideBoard();
     void closingClosesSettings();
+    void blinkEndsAtAcceptance();
+    void pressOnBlinkingTileDrags();
+    void vanishingButtonHandsFocusToBoard_data();
+    void vanishingButtonHandsFocusToBoard();
+    void keysPressTheFocusedButton();
 
 private:
     void start(const QStringList &pictures, const QStringList &sylaby = {});
@@ -108,15 +113,20 @@ void TestNavigation::nextSyllableHint_data()
     QTest::addColumn<QList<int>>("placed");     // syllables laid in the frame, left to right
     QTest::addColumn<int>("blinking");          // the syllable whose tile blinks, 0 for none
     QTest::addColumn<QStringList>("captions");  // every syllable's tile afterwards
+    QTest::addColumn<bool>("blinkInFrame");     // the blinking tile lies in the frame
     QTest::newRow("nothing in the frame") << "cho-in-ka.jpg" << QList<int>{} << 1
-                                          << QStringList{"cho-", "in", "ka"};
+                                          << QStringList{"cho-", "in", "ka"} << false;
     QTest::newRow("cho and in in place") << "cho-in-ka.jpg" << QList<int>{1, 2} << 3
-                                         << QStringList{"cho", "in-", "ka"};
+                                         << QStringList{"cho", "in-", "ka"} << false;
     QTest::newRow("wrong order") << "cho-in-ka.jpg" << QList<int>{2, 1} << 1
-                                 << QStringList{"cho-", "in", "ka"};
-    QTest::newRow("one syllable") << "miś.jpg" << QList<int>{} << 1 << QStringList{"miś"};
-    QTest::newRow("repeated syllable: the tile dealt for the gap")
-        << "ba-ba.jpg" << QList<int>{2} << 2 << QStringList{"ba-", "ba"};
+                                 << QStringList{"cho-", "in", "ka"} << true;
+    QTest::newRow("one syllable") << "miś.jpg" << QList<int>{} << 1 << QStringList{"miś"} << false;
+    // With a repeated syllable, the tile in its right place never blinks:
+    // its twin outside the frame does.
+    QTest::newRow("repeated syllable, the second one in place")
+        << "ba-ba.jpg" << QList<int>{2} << 2 << QStringList{"ba-", "ba"} << false;
+    QTest::newRow("hi-po-po-tam, the second po in place")
+        << "hi-po-po-tam.jpg" << QList<int>{1, 3} << 3 << QStringList{"hi", "po-", "po-", "tam"} << false;
 }
 
 void TestNavigation::nextSyllableHint()
@@ -125,13 +135,16 @@ void TestNavigation::nextSyllableHint()
     QFETCH(QList<int>, placed);
     QFETCH(int, blinking);
     QFETCH(QStringList, captions);
+    QFETCH(bool, blinkInFrame);
     start({picture});
     for (int slot = 0; slot < placed.size(); ++slot)
         drag(tileOf(placed[slot]), inFrame(slot));
     click(FOperacje->ui->BTipForNextLabel);
     QCOMPARE(FOperacje->TBlinkSylaba->enabled(), blinking > 0);
-    if (blinking > 0)
+    if (blinking > 0) {
         QCOMPARE(int(BlinkTile), int(Syllables[blinking].LabelNo));
+        QCOMPARE(FOperacje->TileInFrame(FOperacje->UchwytDoEtyk(BlinkTile)), blinkInFrame);
+    }
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(tileOf(i + 1)->text(), captions[i]);
     // Hyphens never make a word wrong: laying it out still solves it.
@@ -474,6 +487,118 @@ void TestNavigation::dealtTilesInsideBoard()
         QVERIFY(FOperacje->ui->lp->x() < right);
         click(FOperacje->ui->BMieszaj);
     }
+}
+
+void TestNavigation::blinkEndsAtAcceptance()
+{
+    // ko-gut: "gut" left, "ko" right, the hint blinks "ko", and "gut" goes
+    // right of "ko" while it blinks.
+    start({QStringLiteral("ko-gut.jpg")});
+    drag(tileOf(2), inFrame(0));
+    drag(tileOf(1), inFrame(1));
+    click(FOperacje->ui->BTipForNextLabel);
+    QVERIFY(FOperacje->TBlinkSylaba->enabled());
+    TileLabel *blinking = tileOf(1);
+    FOperacje->TBlinkSylabaTimer();  // hidden just now
+    QVERIFY(blinking->isHidden());
+    drag(tileOf(2), inFrame(2));
+    QVERIFY(FOperacje->Solved);
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+    QVERIFY(!blinking->isHidden());
+    QTRY_VERIFY(!FOperacje->TimerOrderOk->enabled());
+    // Past the blink's whole length: the word alone, never blinking.
+    for (int wait = 0; wait < 10; ++wait) {
+        QTest::qWait(150);
+        QVERIFY(!FOperacje->ui->Label1->isHidden());
+        QCOMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kogut"));
+        for (int i = 2; i <= 10; ++i)
+            QVERIFY2(FOperacje->UchwytDoEtyk(i)->isHidden(), qPrintable(FOperacje->UchwytDoEtyk(i)->objectName()));
+    }
+    // Nor does the hint, shown again from the settings, blink the solved word.
+    FOperacje->ui->BTipForNextLabel->show();
+    click(FOperacje->ui->BTipForNextLabel);
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+}
+
+void TestNavigation::pressOnBlinkingTileDrags()
+{
+    start({QStringLiteral("cho-in-ka.jpg")});
+    click(FOperacje->ui->BTipForNextLabel);
+    TileLabel *tile = tileOf(1);
+    FOperacje->TBlinkSylabaTimer();
+    FOperacje->TBlinkSylabaTimer();  // shown again, red
+    QVERIFY(!tile->isHidden());
+    const QPoint from = tile->pos();
+    QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+    QCOMPARE(tile->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // Longer than several blink ticks: the tile stays, and follows the hand.
+    QTest::qWait(700);
+    QVERIFY(!tile->isHidden());
+    QTest::mouseMove(tile, QPoint(5 + 120, 5 + 40));
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(tile->pos(), from + QPoint(120, 40));
+}
+
+void TestNavigation::vanishingButtonHandsFocusToBoard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("p o m i n hides itself") << "BPomin";
+    QTest::newRow("Powiedz wyraz hides after use") << "BGraj";
+    QTest::newRow("next puzzle goes grey") << "BDalej";
+}
+
+void TestNavigation::vanishingButtonHandsFocusToBoard()
+{
+    QFETCH(QString, button);
+    // The long word first, so that the skip button shows, then the short one.
+    start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f.jpg")});
+    FParametry->ui->CBNoRepeat->setChecked(false);  // never the same picture twice in a row
+    if (FOperacje->CurrentPictureName() == QLatin1String("e-f.jpg"))
+        FOperacje->BDalejClick();
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    if (button == QLatin1String("BDalej"))
+        solve();
+    auto *pressed = FOperacje->findChild<QPushButton *>(button);
+    QVERIFY(pressed && pressed->isVisible() && pressed->isEnabled());
+    click(pressed);
+    QVERIFY(pressed->isHidden() || !pressed->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), FOperacje->centralWidget());
+    // Space and Enter press nothing: no blink, no written word, no new deal.
+    const QString title = FOperacje->windowTitle();
+    const QString picture = FOperacje->CurrentPictureName();
+    const TileLabel *first = tileOf(1);
+    const QPoint at = first->pos();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+    QCOMPARE(FOperacje->windowTitle(), title);
+    QCOMPARE(FOperacje->CurrentPictureName(), picture);
+    QCOMPARE(tileOf(1), first);
+    QCOMPARE(first->pos(), at);
+}
+
+void TestNavigation::keysPressTheFocusedButton()
+{
+    start({QStringLiteral("cho-in-ka.jpg")});
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    // Tab reaches every visible button.
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (QPushButton *b : FOperacje->centralWidget()->findChildren<QPushButton *>())
+        if (b->isVisible() && b->isEnabled())
+            QVERIFY2(reached.contains(b), qPrintable(b->objectName()));
+    // Enter, like Space, presses the button the child chose.
+    FOperacje->ui->BPodpowiedz->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(FOperacje->ui->BPodpowiedz, Qt::Key_Return);
+    QCOMPARE(FOperacje->windowTitle(), QString(17, u' ') + QStringLiteral("cho-in-ka"));
+    QTest::keyClick(FOperacje->ui->BPodpowiedz, Qt::Key_Space);
+    QCOMPARE(FOperacje->windowTitle(), QString());
 }
 
 QTEST_MAIN(TestNavigation)

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QRadioButton>
 #include <QTest>
 
 class TestPlay : public QObject
@@ -37,6 +38,8 @@ private slots:
     void wholeWordPulledIntoFrame();
     void splitAndJoin();
     void hoverColours();
+    void longSplitInsideWindow_data();
+    void longSplitInsideWindow();
     void dragOutOfWindow_data();
     void dragOutOfWindow();
 
@@ -367,6 +370,46 @@ void TestPlay::hoverColours()
     QCOMPARE(colour(ui->Label2), QColor(0, 0, 255));
     leave(ui->Label2);
     QCOMPARE(colour(ui->Label2), plain);
+}
+
+void TestPlay::longSplitInsideWindow_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::newRow("medium letters") << "RBMedium";
+    QTest::newRow("big letters") << "RBBig";
+}
+
+void TestPlay::longSplitInsideWindow()
+{
+    QFETCH(QString, size);
+    start(QStringLiteral("kon-stan-ty-no-po-li-tań-czy-kow-ski.jpg"));
+    FParametry->findChild<QRadioButton *>(size)->setChecked(true);
+    auto *ui = FOperacje->ui;
+    const int step = (ui->lp->x() - ui->ll->x() - 20) / 10;
+    for (int i = 1; i <= 10; ++i)
+        drag(tileOf(i), QPoint(ui->ll->x() + step * (i - 1), ui->ltrim->y()));
+    QVERIFY(FOperacje->Solved);
+    QTRY_COMPARE(ui->Label1->text(), QStringLiteral("konstantynopolitańczykowski"));
+    const QFont chosen = ui->Label1->font();
+
+    QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+    const QRect board = FOperacje->centralWidget()->rect();
+    for (int i = 1; i <= 10; ++i) {
+        QWidget *tile = FOperacje->UchwytDoEtyk(i);
+        QVERIFY2(board.contains(tile->geometry()), qPrintable(tile->objectName()));
+        if (i > 1) {
+            QVERIFY(!FOperacje->UchwytDoKreski(i)->isHidden());
+            QVERIFY(board.contains(FOperacje->UchwytDoKreski(i)->geometry()));
+            QVERIFY(tile->x() > FOperacje->UchwytDoEtyk(i - 1)->geometry().right());
+        }
+    }
+    QCOMPARE(ui->Label10->text(), QStringLiteral("ski"));
+    // Joined again, and on to the next word: the chosen letter size.
+    QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+    QCOMPARE(ui->Label1->font(), chosen);
+    FOperacje->BMieszajClick();
+    for (int i = 1; i <= 10; ++i)
+        QCOMPARE(FOperacje->UchwytDoEtyk(i)->font(), chosen);
 }
 
 void TestPlay::dragOutOfWindow_data()

@@ -11,7 +11,9 @@
 #include "ui_operacje.h"
 #include "ui_parametry.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -44,6 +46,10 @@ private slots:
     void newFolderNewRecord();
     void puzzleStaysSolvable();
     void countBesideItsCaption();
+    void typedPathCheckedBeforeLeaving_data();
+    void typedPathCheckedBeforeLeaving();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
 
 private:
     void start(const QStringList &pictures);
@@ -248,6 +254,87 @@ void TestSettings::countBesideItsCaption()
     QVERIFY2(ui->LCount->x() > ui->Label1->x() + ui->Label1->width(),
              qPrintable(QStringLiteral("%1 %2").arg(ui->LCount->x()).arg(ui->Label1->x() + ui->Label1->width())));
     QVERIFY(ui->LCount->x() + ui->LCount->width() <= FParametry->width());
+}
+
+void TestSettings::typedPathCheckedBeforeLeaving_data()
+{
+    QTest::addColumn<QString>("leaving");  // how the parent leaves the window
+    QTest::addColumn<QString>("folder");   // what the typed folder holds
+    for (const char *way : {"OK", "Escape", "window closed"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, empty folder").arg(QLatin1String(way))))
+            << QString::fromLatin1(way) << "empty";
+        QTest::newRow(qPrintable(QStringLiteral("%1, refused name").arg(QLatin1String(way))))
+            << QString::fromLatin1(way) << "zz-.jpg";
+    }
+}
+
+void TestSettings::typedPathCheckedBeforeLeaving()
+{
+    QFETCH(QString, leaving);
+    QFETCH(QString, folder);
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FParametry));
+    const QString target = otherFolder(folder == QLatin1String("empty") ? QStringList() : QStringList{folder});
+    QLineEdit *edit = FParametry->ui->DEKatalog->edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, target);  // no Enter, the focus still in the field
+    if (leaving == QLatin1String("OK"))
+        QTest::mouseClick(FParametry->ui->BOK, Qt::LeftButton);
+    else if (leaving == QLatin1String("Escape"))
+        QTest::keyClick(edit, Qt::Key_Escape);
+    else
+        FParametry->close();
+    // Checked before the window could go, and refused: it stays open.
+    QVERIFY(FParametry->isVisible());
+    QCOMPARE(FParametry->ui->DEKatalog->directory(), target);
+    QVERIFY(!m_recorder->errors.isEmpty());
+    if (folder == QLatin1String("empty"))
+        QCOMPARE(m_recorder->errors.first(), NoPictures);
+    else
+        QCOMPARE(m_recorder->messages.first().text, NameMessage(folder));
+    // The puzzle on the board is the old one, and cannot be skipped past.
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-t.jpg"));
+    QVERIFY(!FOperacje->Solved);
+    // The default folder lets the parent out, and the game goes on.
+    QTest::mouseClick(FParametry->ui->BDomyslne, Qt::LeftButton);
+    QTest::mouseClick(FParametry->ui->BOK, Qt::LeftButton);
+    QVERIFY(!FParametry->isVisible());
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-t.jpg"));
+    QVERIFY(m_recorder->exits.isEmpty());
+}
+
+void TestSettings::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("poziom");  // the skip threshold afterwards
+    QTest::addColumn<bool>("open");       // the window still open
+    QTest::newRow("+") << "BPlus" << "6" << true;
+    QTest::newRow("-") << "BMinus" << "4" << true;
+    QTest::newRow("Wartosci domyslne") << "BDomyslne" << "4" << true;
+    QTest::newRow("OK") << "BOK" << "5" << false;
+}
+
+void TestSettings::enterPressesFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, poziom);
+    QFETCH(bool, open);
+    start({QStringLiteral("ko-t.jpg")});
+    FParametry->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FParametry));
+    FParametry->ui->EPoziom->setText(QStringLiteral("5"));
+    auto *pressed = FParametry->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    // Pressed with the mouse, the pointer then dragged off: the focus stays.
+    QTest::mousePress(pressed, Qt::LeftButton);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(-30, -30));
+    QCOMPARE(QApplication::focusWidget(), pressed);
+    QCOMPARE(FParametry->ui->EPoziom->text(), QStringLiteral("5"));
+    QTest::keyClick(pressed, Qt::Key_Return);
+    QCOMPARE(FParametry->ui->EPoziom->text(), poziom);
+    QCOMPARE(FParametry->isVisible(), open);
 }
 
 QTEST_MAIN(TestSettings)
