@@ -5,6 +5,7 @@
 //
 //     DISPLAY=:N bench_startup GAME_PROGRAM BARE_PROGRAM PACK_FOLDER [runs=14]
 //
+// BARE_PROGRAM may carry one argument after a colon ("bare_window:tekst").
 // Run on an X server with no window manager (Xvfb), so that the programs'
 // own windows are the ones mapped on the root window.
 #include <xcb/xcb.h>
@@ -33,8 +34,11 @@ struct Run
     double peakMb = 0;
 };
 
-Run startOnce(xcb_connection_t *x, const std::string &program, const std::string &folder)
+Run startOnce(xcb_connection_t *x, const std::string &command, const std::string &folder)
 {
+    const auto colon = command.find(':');
+    const std::string program = command.substr(0, colon);
+    std::string argument = colon == std::string::npos ? std::string() : command.substr(colon + 1);
     Run run;
     const auto t0 = std::chrono::steady_clock::now();
     posix_spawn_file_actions_t actions;
@@ -44,7 +48,7 @@ Run startOnce(xcb_connection_t *x, const std::string &program, const std::string
     if (!folder.empty() && chdir(folder.c_str()) != 0)
         return run;
     pid_t pid = 0;
-    char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
+    char *argv[] = {const_cast<char *>(program.c_str()), argument.empty() ? nullptr : argument.data(), nullptr};
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
         return run;
     posix_spawn_file_actions_destroy(&actions);

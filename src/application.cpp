@@ -11,6 +11,8 @@
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
+#include "ui_parametry.h"
+#include "filelistbox.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ bool CreateForms()
     if (!FOperacje->created())
         return false;
     FParametry = new TFParametry;
-    FOprogramie = new TFOprogramie;
+    // The about window is made when first opened; it names the start-up count.
+    StartupPictureCount = FParametry->ui->FileListBox1->count();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform.h"
 
-#include "audiooutput.h"
+#include "soundoutput.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -53,7 +53,7 @@ public:
     // beep a child must hear is a sound of its own.
     void beep() override
     {
-        if (AudioOutput *out = output())
+        if (SoundOutput *out = output())
             out->bell(bellSound());
         else
             QApplication::beep();
@@ -76,18 +76,21 @@ public:
 
     bool playSound(const QString &path) override
     {
-        AudioOutput *out = output();
+        SoundOutput *out = output();
         return out && out->play(path);
     }
 
 private:
-    static AudioOutput *output()
+    static SoundOutput *output()
     {
-        if (!audio && QCoreApplication::instance()) {
-            audio = new AudioOutput;
+        if (!audio && !loadTried && QCoreApplication::instance()) {
+            loadTried = true;
+            audio = LoadSoundOutput();
+            if (!audio)
+                return nullptr;
             // A sound that could not start after all beeps, like one refused at once.
-            QObject::connect(audio, &AudioOutput::playFailed, [] { platform().beep(); });
-            QObject::connect(audio, &AudioOutput::bellFailed, [] { QApplication::beep(); });
+            audio->onPlayFailed = [] { platform().beep(); };
+            audio->onBellFailed = [] { QApplication::beep(); };
             // Audio objects must not outlive the application object.
             qAddPostRoutine([] {
                 const bool clean = audio->close();
@@ -114,10 +117,12 @@ private:
         return sound;
     }
 
-    static AudioOutput *audio;
+    static SoundOutput *audio;
+    static bool loadTried;
 };
 
-AudioOutput *RealPlatform::audio = nullptr;
+SoundOutput *RealPlatform::audio = nullptr;
+bool RealPlatform::loadTried = false;
 
 RealPlatform realPlatform;
 Platform *current = &realPlatform;

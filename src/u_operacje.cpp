@@ -271,8 +271,9 @@ void TFOperacje::ParametryClick()
 
 void TFOperacje::OProgramieClick()
 {
-    MoveWindowFrame(FOprogramie, pos() + QPoint(10, 10));
-    FOprogramie->exec();
+    TFOprogramie *about = AboutWindow();
+    MoveWindowFrame(about, pos() + QPoint(10, 10));
+    about->exec();
 }
 
 void TFOperacje::ChoosePuzzle()

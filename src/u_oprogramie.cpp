@@ -15,6 +15,14 @@
 #include <QUrl>
 
 TFOprogramie *FOprogramie = nullptr;
+int StartupPictureCount = 0;
+
+TFOprogramie *AboutWindow()
+{
+    if (!FOprogramie)
+        FOprogramie = new TFOprogramie;
+    return FOprogramie;
+}
 
 QString GuidePath()
 {
@@ -46,7 +54,7 @@ TFOprogramie::~TFOprogramie() { delete ui; }
 
 void TFOprogramie::FormCreate()
 {
-    const QString n = QString::number(FParametry->ui->FileListBox1->count());
+    const QString n = QString::number(StartupPictureCount);
     ui->Memo1->resize(ui->Memo1->width(), ui->Memo1->height() - 40);
     QStringList lines = ui->Memo1->toPlainText().split(u'\n');
     while (lines.size() < 16)

@@ -30,3 +30,11 @@ protected:
 QString GuidePath();
 
 extern TFOprogramie *FOprogramie;
+
+// The number of pictures in the start-up folder, which the about window
+// names whenever it is first opened.
+extern int StartupPictureCount;
+
+// The about window, made the first time it is needed: the first puzzle
+// does not wait for it.
+TFOprogramie *AboutWindow();

@@ -26,6 +26,8 @@ for f in icons/hicolor/scalable/apps/wyrazogram.svg icons/hicolor/48x48/apps/wyr
 done
 
 [ -x "$tmp/usr/bin/wyrazogram-pakiet" ] || { echo "missing: wyrazogram-pakiet"; exit 1; }
+# The sound module, where the program looks for it.
+[ -n "$(find "$tmp/usr/lib" -path '*/wyrazogram/wyrazogram-sound.so')" ] || { echo "missing: the sound module"; exit 1; }
 "$tmp/usr/bin/wyrazogram-pakiet" sprawdz "$share/wyrazogram/pack" >/dev/null \
     || { echo "the installed pack fails its own check"; exit 1; }
 
@@ -50,6 +52,9 @@ fi
 work=$tmp/home/.local/share/wyrazogram
 [ "$(find "$work/Zasoby" -maxdepth 1 -name '*.jpg' -type l | wc -l)" -eq "$pictures" ] \
     || { echo "the working folder lacks the pack's pictures"; exit 1; }
+# The first word (750 ms after the deal) loads the sound module.
+for _ in $(seq 50); do grep -q 'wyrazogram-sound.so' "/proc/$game/maps" 2>/dev/null && break; sleep 0.1; done
+grep -q 'wyrazogram-sound.so' "/proc/$game/maps" || { echo "the installed game did not load its sound module"; exit 1; }
 kill -TERM "$game"
 wait "$game"
 echo "installed game: window shown on $pictures pictures, closed cleanly"

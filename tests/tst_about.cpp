@@ -1,12 +1,18 @@
 // The about window: its text with the picture count, where it opens, the
 // logo opening the guide; and the menu's spacer.
 
+#include "directoryedit.h"
+#include "filelistbox.h"
 #include "testsupport.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "ui_operacje.h"
 #include "ui_oprogramie.h"
+#include "u_parametry.h"
+#include "ui_parametry.h"
 
+#include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -41,7 +47,16 @@ void TestAbout::text()
         names << QStringLiteral("ko-t%1.jpg").arg(i);
     GameFolder folder(names);
     QVERIFY(CreateGame());
-    const QStringList lines = FOprogramie->ui->Memo1->toPlainText().split(u'\n');
+    QVERIFY(!FOprogramie);  // not made before it is needed
+    // A folder chosen before the window is first opened does not change its count.
+    const QString other = folder.path() + QStringLiteral("/inne");
+    QDir().mkpath(other);
+    QImage(8, 8, QImage::Format_RGB32).save(other + QStringLiteral("/ry-ba.jpg"));
+    QImage(8, 8, QImage::Format_RGB32).save(other + QStringLiteral("/ko-za.jpg"));
+    FParametry->ui->DEKatalog->setDirectory(other);
+    FParametry->BOKClick();
+    QCOMPARE(FParametry->ui->FileListBox1->count(), 2);
+    const QStringList lines = AboutWindow()->ui->Memo1->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 21);
     const QString n = QString::number(pictures);
     QCOMPARE(lines[11], QStringLiteral("zawiera ") + n + QStringLiteral(" par obrazek-dźwięk. Wszystkie ") + n
@@ -78,7 +93,7 @@ void TestAbout::opensBesideMainWindow()
     for (const QPoint &at : {QPoint(40, 30), QPoint(200, 120)}) {
         FOperacje->move(at);
         QPoint opened;
-        QTimer::singleShot(0, FOprogramie, [&] {
+        QTimer::singleShot(0, AboutWindow(), [&] {
             opened = FOprogramie->pos();
             QTest::mouseClick(FOprogramie->ui->Button1, Qt::LeftButton);
         });
@@ -93,7 +108,7 @@ void TestAbout::logoOpensGuide()
     RecordingPlatform recorder;
     GameFolder folder({QStringLiteral("ko-t.jpg")});
     QVERIFY(CreateGame());
-    FOprogramie->show();
+    AboutWindow()->show();
     auto *ui = FOprogramie->ui;
     QVERIFY(!ui->Image1->pixmap().isNull());
     QCOMPARE(ui->Image1->cursor().shape(), Qt::PointingHandCursor);
