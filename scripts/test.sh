@@ -6,10 +6,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Beside the game's own: a private sound server and its tools, an X server
-# and its tools for the real windows, the desktop's validators for the
-# installed tree, and clang with its runtimes for the sanitizer build and
-# the fuzz targets.
-WYRAZOGRAM_EXTRA_PACKAGES="pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils
+# and its tools for the real windows, a window manager to frame them, the
+# desktop's validators for the installed tree, and clang with its runtimes
+# for the sanitizer build and the fuzz targets.
+WYRAZOGRAM_EXTRA_PACKAGES="pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils openbox
     desktop-file-utils appstream espeak-ng clang libclang-rt-14-dev" bash "$here/scripts/setup.sh"
 
 cd "$here/build"
