@@ -57,4 +57,19 @@ for _ in $(seq 50); do grep -q 'wyrazogram-sound.so' "/proc/$game/maps" 2>/dev/n
 grep -q 'wyrazogram-sound.so' "/proc/$game/maps" || { echo "the installed game did not load its sound module"; exit 1; }
 kill -TERM "$game"
 wait "$game"
+# Without a usable home (HOME unset, a relative XDG_DATA_HOME) the game
+# says so and makes no working folder anywhere.
+root_work_before=$([ -e /.local/share/wyrazogram ] && echo yes || echo no)
+env -u HOME XDG_DATA_HOME=rel XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
+    QT_QPA_PLATFORM=offscreen $command >"$tmp/nohome.log" 2>&1 &
+nohome=$!
+pids+=($nohome)
+sleep 1.5
+kill -0 "$nohome" 2>/dev/null || { echo "the game without a home ended without its message"; exit 1; }
+kill -TERM "$nohome"
+wait "$nohome" || { echo "the game without a home did not end cleanly"; exit 1; }
+[ ! -e "$tmp/elsewhere/rel" ] || { echo "a relative XDG_DATA_HOME made a folder where the game was started"; exit 1; }
+[ "$root_work_before" = yes ] || [ ! -e /.local/share/wyrazogram ] \
+    || { echo "the game without a home made /.local/share/wyrazogram"; exit 1; }
+
 echo "installed game: window shown on $pictures pictures, closed cleanly"
