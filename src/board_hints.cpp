@@ -95,8 +95,8 @@ void TFOperacje::TBlinkSylabaTimer()
         StopBlink();
         return;
     }
-    tile->setVisible(tile->isHidden());
-    if (!tile->isHidden()) {
+    tile->setLettersShown(!tile->lettersShown());
+    if (tile->lettersShown()) {
         const bool black = tile->palette().color(QPalette::WindowText) == Black;
         SetTextColor(tile, black ? Red : Black);
     }
@@ -116,6 +116,7 @@ void TFOperacje::RestoreBlinkTile()
 {
     if (TileLabel *tile = UchwytDoEtyk(BlinkTile)) {
         SetTextColor(tile, Black);
+        tile->setLettersShown(true);
         tile->show();
     }
 }

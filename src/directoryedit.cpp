@@ -21,16 +21,17 @@ DirectoryEdit::DirectoryEdit(QWidget *parent)
     connect(m_button, &QToolButton::clicked, this, &DirectoryEdit::browse);
 }
 
-void DirectoryEdit::applyTyped()
+bool DirectoryEdit::applyTyped()
 {
     // "~/Obrazki", as people write it, means the home folder's.
     const QString typed = m_edit->text();
     if (typed == u'~' || typed.startsWith(QStringLiteral("~/")))
         m_edit->setText(QDir::toNativeSeparators(QDir::homePath() + typed.mid(1)));
-    if (m_edit->text() != m_applied) {
-        m_applied = m_edit->text();
-        emit directoryChanged(m_applied);
-    }
+    if (m_edit->text() == m_applied)
+        return false;
+    m_applied = m_edit->text();
+    emit directoryChanged(m_applied);
+    return true;
 }
 
 QString DirectoryEdit::directory() const { return m_applied; }

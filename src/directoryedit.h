@@ -18,8 +18,8 @@ public:
     void setDirectory(const QString &folder);
     QLineEdit *edit() const { return m_edit; }
     // Takes a typed path that was not yet finished (no Enter, focus still
-    // in the field) as the folder in force.
-    void applyTyped();
+    // in the field) as the folder in force. True when that changed the folder.
+    bool applyTyped();
 
 signals:
     void directoryChanged(const QString &folder);

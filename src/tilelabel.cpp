@@ -32,20 +32,38 @@ void TileLabel::clearHandlers()
 
 QRect TileLabel::inkRect() const
 {
+    measureInk();
+    return m_ink;
+}
+
+QPoint TileLabel::inkCentre() const
+{
+    measureInk();
+    return m_inkCentre;
+}
+
+void TileLabel::measureInk() const
+{
     // Measured from the label as drawn, so alignment, margins and the
     // face's own bearings all count; kept until caption, face or size change.
     if (m_inkText == text() && m_inkFont == font() && m_inkSize == size())
-        return m_ink;
+        return;
     m_inkText = text();
     m_inkFont = font();
     m_inkSize = size();
     m_ink = QRect();
+    m_inkCentre = QPoint();
     if (text().isEmpty() || size().isEmpty())
-        return m_ink;
+        return;
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const_cast<TileLabel *>(this)->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto *self = const_cast<TileLabel *>(this);
+    const bool shown = m_lettersShown;
+    self->m_lettersShown = true;
+    self->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    self->m_lettersShown = shown;
     int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    qint64 sumX = 0, sumY = 0, count = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -54,12 +72,30 @@ QRect TileLabel::inkRect() const
                 right = qMax(right, x);
                 top = qMin(top, y);
                 bottom = qMax(bottom, y);
+                sumX += x;
+                sumY += y;
+                ++count;
             }
         }
     }
-    if (right >= 0)
+    if (count > 0) {
         m_ink = QRect(QPoint(left, top), QPoint(right, bottom));
-    return m_ink;
+        m_inkCentre = QPoint(int(sumX / count), int(sumY / count));
+    }
+}
+
+void TileLabel::setLettersShown(bool shown)
+{
+    if (shown == m_lettersShown)
+        return;
+    m_lettersShown = shown;
+    update();
+}
+
+void TileLabel::paintEvent(QPaintEvent *event)
+{
+    if (m_lettersShown)
+        QLabel::paintEvent(event);
 }
 
 // Each slot is copied before the call: a handler may empty the slots.

@@ -38,6 +38,14 @@ public:
     // Where the letters themselves are drawn, in the tile's own pixels
     // (the caption's empty leading left out); empty for an empty caption.
     QRect inkRect() const;
+    // The ink's own centre of weight, in the tile's pixels.
+    QPoint inkCentre() const;
+
+    // A blink's dark phase: the letters are not drawn, yet the tile stays on
+    // the board, so a press on it still takes it (a hidden widget would let
+    // the press fall through to the board, and lose a grab it holds).
+    void setLettersShown(bool shown);
+    bool lettersShown() const { return m_lettersShown; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -45,10 +53,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_leftPressed = false;
+    bool m_lettersShown = true;
+    void measureInk() const;
     mutable QRect m_ink;
+    mutable QPoint m_inkCentre;
     mutable QString m_inkText;
     mutable QFont m_inkFont;
     mutable QSize m_inkSize;

@@ -415,7 +415,7 @@ void TFOperacje::PlayIfExists(const QString &path)
 
 void TFOperacje::Label1MouseDown(TileLabel *tile, QMouseEvent *event)
 {
-    // A hidden widget loses its mouse grab: the blink ends where the drag begins.
+    // The blink ends where the drag begins: the tile moves seen, in its own colour.
     if (TBlinkSylaba->enabled() && tile == UchwytDoEtyk(BlinkTile))
         StopBlink();
     DragAnchor = event->globalPosition().toPoint();
@@ -440,16 +440,24 @@ void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
 
 void TFOperacje::KeepTileReachable(TileLabel *tile) const
 {
-    // A finger's width of the letters themselves (not the tile's empty
-    // leading) stays on the board, so the tile can be seen and taken back.
+    // A finger's width of the letters themselves stays on the board, so the
+    // tile can be seen and taken back: a square around the letters' centre
+    // of weight, not an edge of their box, which may hold only a descender's
+    // tail or the gap under a short letter.
     constexpr int Grip = 24;
     QRect ink = tile->inkRect();
-    if (ink.isEmpty())
+    QPoint centre = tile->inkCentre();
+    if (ink.isEmpty()) {
         ink = tile->rect();
-    const int gripW = qMin(Grip, ink.width()), gripH = qMin(Grip, ink.height());
+        centre = ink.center();
+    }
+    QRect grip(0, 0, qMin(Grip, ink.width()), qMin(Grip, ink.height()));
+    grip.moveCenter(centre);
+    grip.moveLeft(qBound(ink.left(), grip.left(), ink.right() + 1 - grip.width()));
+    grip.moveTop(qBound(ink.top(), grip.top(), ink.bottom() + 1 - grip.height()));
     const QRect board = centralWidget()->rect();
-    const int x = qBound(gripW - ink.right() - 1, tile->x(), board.width() - gripW - ink.left());
-    const int y = qBound(gripH - ink.bottom() - 1, tile->y(), board.height() - gripH - ink.top());
+    const int x = qBound(-grip.left(), tile->x(), board.width() - 1 - grip.right());
+    const int y = qBound(-grip.top(), tile->y(), board.height() - 1 - grip.bottom());
     if (x != tile->x() || y != tile->y())
         tile->move(x, y);
 }

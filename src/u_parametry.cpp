@@ -191,12 +191,14 @@ void TFParametry::BOKClick()
 {
     // However the window is left, a path still being typed is checked
     // here, before the window goes, never after.
-    ui->DEKatalog->applyTyped();
+    const bool justChanged = ui->DEKatalog->applyTyped();
     ApplyHoverColor(FOperacje->HoverColor);
     if (!FolderChanged) {
         accept();
     } else if (PictureCount <= 0) {
-        platform().errorDialog(NoPicturesMessage);
+        // A folder taken just now has already said this once.
+        if (!justChanged)
+            platform().errorDialog(NoPicturesMessage);
     } else if (FolderValid) {
         // Hidden as after a skip or a solved word, so the skip button then
         // answers to the new word alone.

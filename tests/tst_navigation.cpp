@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 class TestNavigation : public QObject
 {
@@ -46,6 +47,7 @@ private slots:
     void dealtTilesInsideBoard();
     void closingClosesSettings();
     void blinkEndsAtAcceptance();
+    void pressOnBlinkingTileDrags_data();
     void pressOnBlinkingTileDrags();
     void vanishingButtonHandsFocusToBoard_data();
     void vanishingButtonHandsFocusToBoard();
@@ -167,7 +169,7 @@ void TestNavigation::blinkRunsTwelveTicks()
             click(FOperacje->ui->BTipForNextLabel);  // pressed again: the count goes on
         FOperacje->TBlinkSylabaTimer();
         const QColor c = tile->palette().color(QPalette::WindowText);
-        seen += tile->isHidden() ? u'.' : c == QColor(255, 0, 0) ? u'R' : c == QColor(0, 0, 0) ? u'B' : u'?';
+        seen += !tile->lettersShown() ? u'.' : c == QColor(255, 0, 0) ? u'R' : c == QColor(0, 0, 0) ? u'B' : u'?';
     }
     // Hidden on odd ticks, shown in alternating colours on even ones, ends shown in black.
     QCOMPARE(seen, QStringLiteral(".R.B.R.B.R.B"));
@@ -180,17 +182,17 @@ void TestNavigation::blinkMovedRestoresFirstTile()
     FOperacje->TBlinkSylaba->setInterval(1000000);  // ticks given by hand
     click(FOperacje->ui->BTipForNextLabel);
     FOperacje->TBlinkSylabaTimer();  // "cho" hidden
-    QVERIFY(tileOf(1)->isHidden());
+    QVERIFY(!tileOf(1)->lettersShown());
     tileOf(1)->move(inFrame(0));
     click(FOperacje->ui->BTipForNextLabel);  // now "in" is the one missing
     QCOMPARE(int(BlinkTile), int(Syllables[2].LabelNo));
-    QVERIFY(!tileOf(1)->isHidden());
+    QVERIFY(tileOf(1)->lettersShown() && !tileOf(1)->isHidden());
     QCOMPARE(tileOf(1)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     QCOMPARE(BlinkCountdown, qint16(11));  // not restarted
     for (int tick = 2; tick <= 12; ++tick)
         FOperacje->TBlinkSylabaTimer();
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
-    QVERIFY(!tileOf(1)->isHidden() && !tileOf(2)->isHidden());
+    QVERIFY(tileOf(1)->lettersShown() && tileOf(2)->lettersShown());
 }
 
 void TestNavigation::writtenHint()
@@ -500,16 +502,16 @@ void TestNavigation::blinkEndsAtAcceptance()
     QVERIFY(FOperacje->TBlinkSylaba->enabled());
     TileLabel *blinking = tileOf(1);
     FOperacje->TBlinkSylabaTimer();  // hidden just now
-    QVERIFY(blinking->isHidden());
+    QVERIFY(!blinking->lettersShown());
     drag(tileOf(2), inFrame(2));
     QVERIFY(FOperacje->Solved);
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
-    QVERIFY(!blinking->isHidden());
+    QVERIFY(blinking->lettersShown());
     QTRY_VERIFY(!FOperacje->TimerOrderOk->enabled());
     // Past the blink's whole length: the word alone, never blinking.
     for (int wait = 0; wait < 10; ++wait) {
         QTest::qWait(150);
-        QVERIFY(!FOperacje->ui->Label1->isHidden());
+        QVERIFY(!FOperacje->ui->Label1->isHidden() && FOperacje->ui->Label1->lettersShown());
         QCOMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kogut"));
         for (int i = 2; i <= 10; ++i)
             QVERIFY2(FOperacje->UchwytDoEtyk(i)->isHidden(), qPrintable(FOperacje->UchwytDoEtyk(i)->objectName()));
@@ -520,23 +522,36 @@ void TestNavigation::blinkEndsAtAcceptance()
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
 }
 
+void TestNavigation::pressOnBlinkingTileDrags_data()
+{
+    QTest::addColumn<int>("ticks");  // blink ticks before the press
+    QTest::newRow("pressed while its letters are away") << 1;
+    QTest::newRow("pressed while it shows, red") << 2;
+}
+
 void TestNavigation::pressOnBlinkingTileDrags()
 {
+    QFETCH(int, ticks);
     start({QStringLiteral("cho-in-ka.jpg")});
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
     click(FOperacje->ui->BTipForNextLabel);
     TileLabel *tile = tileOf(1);
-    FOperacje->TBlinkSylabaTimer();
-    FOperacje->TBlinkSylabaTimer();  // shown again, red
-    QVERIFY(!tile->isHidden());
+    for (int i = 0; i < ticks; ++i)
+        FOperacje->TBlinkSylabaTimer();
     const QPoint from = tile->pos();
-    QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    // Pressed through the window, where the child's hand is.
+    QWindow *window = FOperacje->windowHandle();
+    const QPoint at = tile->mapTo(FOperacje, QPoint(8, 12));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+    QVERIFY(tile->lettersShown() && !tile->isHidden());
     QCOMPARE(tile->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     // Longer than several blink ticks: the tile stays, and follows the hand.
     QTest::qWait(700);
-    QVERIFY(!tile->isHidden());
-    QTest::mouseMove(tile, QPoint(5 + 120, 5 + 40));
-    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(tile->lettersShown());
+    QTest::mouseMove(tile, QPoint(8 + 120, 12 + 40));
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(8, 12));
     QCOMPARE(tile->pos(), from + QPoint(120, 40));
 }
 

@@ -290,8 +290,10 @@ void TestSettings::typedPathCheckedBeforeLeaving()
     QVERIFY(FParametry->isVisible());
     QCOMPARE(FParametry->ui->DEKatalog->directory(), target);
     QVERIFY(!m_recorder->errors.isEmpty());
-    if (folder == QLatin1String("empty"))
-        QCOMPARE(m_recorder->errors.first(), NoPictures);
+    if (folder == QLatin1String("empty") && leaving == QLatin1String("OK"))
+        QCOMPARE(m_recorder->errors.first(), NoPictures);  // on leaving the field, then on the press
+    else if (folder == QLatin1String("empty"))
+        QCOMPARE(m_recorder->errors, QStringList{NoPictures});  // said once, not twice
     else
         QCOMPARE(m_recorder->messages.first().text, NameMessage(folder));
     // The puzzle on the board is the old one, and cannot be skipped past.
