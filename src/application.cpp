@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
-#include <QWindow>
 
 #include "u_operacje.h"
 #include "u_oprogramie.h"
