@@ -14,8 +14,6 @@
 
 #include <QFileInfo>
 
-#include <utility>
-
 quint8 BlinkTile = 0;
 qint16 BlinkCountdown = 0;
 
@@ -38,44 +36,16 @@ void TFOperacje::BTipForNextLabelClick()
     // The solved word is one tile: nothing of it may blink.
     if (Solved)
         return;
-    TileSet inFrame = 0;
-    for (int i = 1; i <= SyllableCount; ++i)
-        if (TileInFrame(m_tiles[Syllables[i].LabelNo]))
-            inFrame |= TileSet(1u << Syllables[i].LabelNo);
-    const TileSet placed = inFrame;
-    for (int i = 1; i <= SyllableCount; ++i) {
-        const int k = LeftmostTile(inFrame);
-        const QString found = k > 0 ? WithoutHyphens(m_tiles[k]->text()) : QString();
-        if (found == Syllables[i].Content) {
-            inFrame &= TileSet(~(1u << k));
-            continue;
-        }
-        // A tile already in its right place must not blink as if it were
-        // wrong: with a repeated syllable, the twin still outside stands in
-        // for the missing place, and the two swap their places in the word.
-        if (placed & (1u << Syllables[i].LabelNo)) {
-            for (int j = 1; j <= SyllableCount; ++j) {
-                if (j != i && Syllables[j].Content == Syllables[i].Content
-                    && !(placed & (1u << Syllables[j].LabelNo))) {
-                    std::swap(Syllables[i].LabelNo, Syllables[j].LabelNo);
-                    break;
-                }
-            }
-        }
-        TileLabel *tile = m_tiles[Syllables[i].LabelNo];
-        tile->setCaption(WithoutHyphens(tile->text()) + (i == SyllableCount ? QString() : QStringLiteral("-")));
-        // A blink that moves to another tile leaves the old one shown and
-        // black; its count goes on.
-        if (BlinkTile != Syllables[i].LabelNo && TBlinkSylaba->enabled())
-            RestoreBlinkTile();
-        BlinkTile = Syllables[i].LabelNo;
-        StartBlink();
-        if (i > 1) {
-            TileLabel *previous = m_tiles[Syllables[i - 1].LabelNo];
-            previous->setCaption(WithoutHyphens(previous->text()) + QStringLiteral("-"));
-        }
+    const int i = board().nextHint();
+    if (i == 0)
         return;
-    }
+    ShowBoard();
+    // A blink that moves to another tile leaves the old one shown and
+    // black; its count goes on.
+    if (BlinkTile != Syllables[i].LabelNo && TBlinkSylaba->enabled())
+        RestoreBlinkTile();
+    BlinkTile = Syllables[i].LabelNo;
+    StartBlink();
 }
 
 void TFOperacje::StartBlink()
@@ -117,7 +87,6 @@ void TFOperacje::RestoreBlinkTile()
     if (TileLabel *tile = UchwytDoEtyk(BlinkTile)) {
         SetTextColor(tile, Black);
         tile->setLettersShown(true);
-        tile->show();
     }
 }
 

@@ -20,14 +20,10 @@ void TFOperacje::ResetBoard()
     LastClickedTile = nullptr;
     RestoreLetterSize();
 
-    for (int i = 1; i <= 10; ++i) {
-        m_tiles[i]->setCaption(QString());
-        m_tiles[i]->hide();
-        m_tiles[i]->setCursor(Qt::PointingHandCursor);
-        m_dashes[i]->hide();
-    }
+    board().reset();
+    ShowBoard();
     for (int i = 1; i <= 10; ++i)
-        m_tiles[i]->move(TileStartLeft[i], TileStartTop[i]);
+        m_tiles[i]->setCursor(Qt::PointingHandCursor);
     setWindowTitle(QString());
     AttachTileHandlers();
     TileDragged = false;
@@ -50,7 +46,8 @@ void TFOperacje::BDalejClick()
     ui->BTipForNextLabel->setVisible(settings.CBNextLabel->isChecked());
     if (settings.CBPomin->isChecked() && SyllableCount >= settings.EPoziom->text().toInt())
         ui->BPomin->show();
-    ui->BSplitter->hide();
+    m_board.splitButton.shown = false;
+    ShowBoard();
 }
 
 void TFOperacje::BPominClick()
@@ -71,7 +68,8 @@ void TFOperacje::BMieszajClick()
     ui->BGraj->setVisible(settings.CBPodpGlos->isChecked());
     ui->BSylabizuj->setVisible(settings.CBPodpGlos->isChecked());
     DealWord(CurrentPictureName());
-    ui->BSplitter->hide();
+    m_board.splitButton.shown = false;
+    ShowBoard();
 }
 
 void TFOperacje::closeEvent(QCloseEvent *event)

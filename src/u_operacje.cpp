@@ -27,16 +27,16 @@
 #include <QScreen>
 #include <QWindow>
 
-std::array<TLabel_and_Content, 11> Syllables;
+std::array<TLabel_and_Content, 11> &Syllables = GameBoard().syllables;
 QSet<int> UsedPictures;
 int LastPictureIndex = -1;
 QString PictureFolder;
-std::array<int, 11> TileStartLeft{};
-std::array<int, 11> TileStartTop{};
+std::array<int, 11> &TileStartLeft = GameBoard().startLeft;
+std::array<int, 11> &TileStartTop = GameBoard().startTop;
 TMediaPlayerSki *Player = nullptr;
 bool TileDragged = false;
 bool AllInFrame = false;
-QString SolvedWord;
+QString &SolvedWord = GameBoard().solvedWord;
 bool ClickMarker = false;
 TileLabel *LastClickedTile = nullptr;
 QString SoundFile;
@@ -45,13 +45,14 @@ namespace {
 
 QColor DefaultTextColor() { return QApplication::palette().color(QPalette::WindowText); }
 
-void MoveBy(QWidget *w, int dx) { w->move(w->x() + dx, w->y()); }
-
 } // namespace
 
 TFOperacje *FOperacje = nullptr;
 
-TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOperacje)
+TFOperacje::TFOperacje(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::TFOperacje), SyllableCount(GameBoard().syllableCount),
+      BaseFrameHeight(GameBoard().baseFrameHeight), BaseFrameWidth(GameBoard().baseFrameWidth),
+      Solved(GameBoard().solved), SplitShown(GameBoard().splitShown), m_board(GameBoard())
 {
     ui->setupUi(this);
     // The form compiler drops a caption of spaces; this one keeps the two
@@ -68,6 +69,7 @@ TFOperacje::TFOperacje(QWidget *parent) : QMainWindow(parent), ui(new Ui::TFOper
     for (QLabel *label : centralWidget()->findChildren<QLabel *>())
         if (label != ui->Image1)
             label->adjustSize();
+    LoadBoardFromForm();
 
     AttachTileHandlers();
 
@@ -98,7 +100,111 @@ TFOperacje::~TFOperacje()
 {
     delete Player;
     Player = nullptr;
+    if (m_board.metrics == this)
+        m_board.metrics = nullptr;
     delete ui;
+}
+
+void TFOperacje::LoadBoardFromForm()
+{
+    Board &b = m_board;
+    b.metrics = this;
+    const auto load = [this](QLabel *label, Board::Piece &piece) {
+        piece.pos = ToDesign(label->pos());
+        piece.size = ToDesign(label->size());
+        piece.caption = label->text();
+        piece.shown = !label->isHidden();
+    };
+    for (int i = 1; i <= 10; ++i) {
+        load(m_tiles[i], b.tiles[i]);
+        load(m_dashes[i], b.dashes[i]);
+    }
+    b.lg = ToDesign(ui->lg->geometry());
+    b.ld = ToDesign(ui->ld->geometry());
+    b.ll = ToDesign(ui->ll->geometry());
+    b.lp = ToDesign(ui->lp->geometry());
+    b.snapTop = ToDesign(ui->ltrim->pos()).y();
+    b.spaceWidth = ToDesign(ui->LMS->size()).width();
+    b.splitButton.pos = ToDesign(ui->BSplitter->pos());
+    b.splitButton.size = ToDesign(ui->BSplitter->size());
+    b.splitButton.shown = !ui->BSplitter->isHidden();
+    b.area = ToDesign(centralWidget()->size());
+}
+
+QPoint TFOperacje::ToDevice(QPoint design) const
+{
+    return m_offset + QPoint(qRound(design.x() * m_scale), qRound(design.y() * m_scale));
+}
+
+QRect TFOperacje::ToDevice(const QRect &design) const
+{
+    return QRect(ToDevice(design.topLeft()),
+                 QSize(qRound(design.width() * m_scale), qRound(design.height() * m_scale)));
+}
+
+QPoint TFOperacje::ToDesign(QPoint device) const
+{
+    const QPoint p = device - m_offset;
+    return QPoint(qRound(p.x() / m_scale), qRound(p.y() / m_scale));
+}
+
+QSize TFOperacje::ToDesign(QSize device) const
+{
+    return QSize(qRound(device.width() / m_scale), qRound(device.height() / m_scale));
+}
+
+QRect TFOperacje::ToDesign(const QRect &device) const
+{
+    return QRect(ToDesign(device.topLeft()), ToDesign(device.size()));
+}
+
+Board &TFOperacje::board()
+{
+    m_board.area = ToDesign(centralWidget()->size());
+    return m_board;
+}
+
+QSize TFOperacje::captionSize(int index, bool dash, const QString &caption)
+{
+    // Measured on the widget itself: its face, margins and alignment count.
+    QLabel *label = dash ? m_dashes[index] : m_tiles[index];
+    SetCaption(label, caption);
+    return ToDesign(label->size());
+}
+
+QRect TFOperacje::inkRect(int index) { return ToDesign(m_tiles[index]->inkRect()); }
+
+QPoint TFOperacje::inkCentre(int index) { return ToDesign(m_tiles[index]->inkCentre()); }
+
+int TFOperacje::TileNumber(const QWidget *tile) const
+{
+    for (int i = 1; i <= 10; ++i)
+        if (m_tiles[i] == tile)
+            return i;
+    return 0;
+}
+
+void TFOperacje::ShowBoard()
+{
+    const auto place = [this](QWidget *widget, const Board::Piece &piece) {
+        const QPoint at = ToDevice(piece.pos);
+        if (widget->pos() != at)
+            widget->move(at);
+        if (widget->isHidden() == piece.shown)
+            widget->setVisible(piece.shown);
+    };
+    for (int i = 1; i <= 10; ++i) {
+        if (m_tiles[i]->text() != m_board.tiles[i].caption)
+            SetCaption(m_tiles[i], m_board.tiles[i].caption);
+        place(m_tiles[i], m_board.tiles[i]);
+        place(m_dashes[i], m_board.dashes[i]);
+    }
+    ui->lg->setGeometry(ToDevice(m_board.lg));
+    ui->ld->setGeometry(ToDevice(m_board.ld));
+    ui->ll->setGeometry(ToDevice(m_board.ll));
+    ui->lp->setGeometry(ToDevice(m_board.lp));
+    ui->ltrim->move(ui->ltrim->x(), ToDevice(QPoint(0, m_board.snapTop)).y());
+    place(ui->BSplitter, m_board.splitButton);
 }
 
 void TFOperacje::FormCreate()
@@ -112,37 +218,39 @@ void TFOperacje::FormCreate()
         return;
     }
 
+    Board &b = m_board;
     BoardGeometry g;
     g.window = size();
-    g.lg = ui->lg->geometry();
-    g.ld = ui->ld->geometry();
-    g.ll = ui->ll->geometry();
-    g.lp = ui->lp->geometry();
+    g.lg = b.lg;
+    g.ld = b.ld;
+    g.ll = b.ll;
+    g.lp = b.lp;
     QPushButton *const buttons[] = {ui->BDalej, ui->BTipForNextLabel, ui->BPomin, ui->BGraj,
                                     ui->BSylabizuj, ui->BPodpowiedz, ui->BMieszaj};
     for (size_t i = 0; i < g.buttons.size(); ++i)
         g.buttons[i] = buttons[i]->pos();
     for (int i = 1; i <= 10; ++i)
-        g.tiles[i - 1] = m_tiles[i]->pos();
+        g.tiles[i - 1] = b.tiles[i].pos;
 
     QScreen *screen = QGuiApplication::primaryScreen();
     ScaleForScreen(g, screen ? screen->geometry().size() : g.window);
 
     resize(g.window);
-    ui->lg->setGeometry(g.lg);
-    ui->ld->setGeometry(g.ld);
-    ui->ll->setGeometry(g.ll);
-    ui->lp->setGeometry(g.lp);
+    b.lg = g.lg;
+    b.ld = g.ld;
+    b.ll = g.ll;
+    b.lp = g.lp;
     for (size_t i = 0; i < g.buttons.size(); ++i)
         buttons[i]->move(g.buttons[i]);
     for (int i = 1; i <= 10; ++i) {
-        m_tiles[i]->move(g.tiles[i - 1]);
-        TileStartLeft[i] = m_tiles[i]->x();
-        TileStartTop[i] = m_tiles[i]->y();
+        b.tiles[i].pos = g.tiles[i - 1];
+        TileStartLeft[i] = b.tiles[i].pos.x();
+        TileStartTop[i] = b.tiles[i].pos.y();
     }
 
-    BaseFrameHeight = ui->lp->height();
-    BaseFrameWidth = ui->lg->width();
+    BaseFrameHeight = b.lp.height();
+    BaseFrameWidth = b.lg.width();
+    ShowBoard();
     // Placed before the first show, so that the desktop puts the frame there.
     MoveWindowFrame(this, QPoint(10, 10));
 
@@ -217,6 +325,7 @@ void TFOperacje::FormShow()
 
     ui->ltrim->hide();
     SetCaption(ui->LMS, QStringLiteral(" "));
+    m_board.spaceWidth = ToDesign(ui->LMS->size()).width();
     Solved = false;
     SplitShown = false;
     MoveWindowFrame(this, QPoint(10, 10));
@@ -331,18 +440,8 @@ void TFOperacje::DealWord(const QString &fileName)
     // syllables than there are tiles.
     if (syllables.size() > MaxSyllables)
         syllables = syllables.mid(0, MaxSyllables);
-    TileSet used = 0;
-    int count = 0;
-    for (const QString &syllable : syllables) {
-        const int k = RandomFreeTile(10, used);
-        ++count;
-        used |= TileSet(1u << k);
-        Syllables[count] = {quint8(k), syllable};
-        m_tiles[k]->setVisible(true);
-        m_tiles[k]->setCaption(syllable);
-    }
-    KeepFarTilesOnBoard();
-    SyllableCount = qint16(count);
+    board().deal(syllables, [this](TileSet used) { return RandomFreeTile(10, used); });
+    ShowBoard();
 }
 
 int TFOperacje::RandomFreeTile(int max, TileSet used) const
@@ -355,13 +454,7 @@ int TFOperacje::RandomFreeTile(int max, TileSet used) const
     return k;
 }
 
-TileSet TFOperacje::TilesOfWord() const
-{
-    TileSet set = 0;
-    for (int i = 1; i <= SyllableCount; ++i)
-        set |= TileSet(1u << Syllables[i].LabelNo);
-    return set;
-}
+TileSet TFOperacje::TilesOfWord() const { return m_board.tilesOfWord(); }
 
 TileLabel *TFOperacje::UchwytDoEtyk(int index) const
 {
@@ -375,31 +468,14 @@ QLabel *TFOperacje::UchwytDoKreski(int index) const
 
 void TFOperacje::FitFrameToSyllables(int count)
 {
-    int w = BaseFrameWidth;
-    if (count > 4)
-        w = BaseFrameWidth + int(BaseFrameWidth * double(count - 4) / 10);
-    // A long word's frame grows, but never past the window's right side.
-    w = qMin(w, centralWidget()->width() - 10 - ui->ll->x());
-    ui->lg->resize(w, ui->lg->height());
-    ui->ld->resize(w, ui->ld->height());
-    ui->lp->move(ui->ll->x() + w - 1, ui->lp->y());
-}
-
-void TFOperacje::KeepTileOnBoard(QLabel *tile, int margin)
-{
-    // The whole tile on the board: its right edge inside the client area.
-    const int rightLimit = centralWidget()->width();
-    const int overflow = tile->x() + tile->width() - rightLimit;
-    if (overflow > 0)
-        tile->move(qMax(0, tile->x() - overflow - margin), tile->y());
+    board().fitFrameToSyllables(count);
+    ShowBoard();
 }
 
 void TFOperacje::KeepFarTilesOnBoard()
 {
-    // Any tile can reach past a narrow window, not only the far ones.
-    for (int i = 1; i <= 10; ++i)
-        if (!m_tiles[i]->isHidden())
-            KeepTileOnBoard(m_tiles[i], i == 5 || i == 10 ? 20 : 10);
+    board().keepFarTilesOnBoard();
+    ShowBoard();
 }
 
 void TFOperacje::PlayIfExists(const QString &path)
@@ -432,43 +508,21 @@ void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
     if (!m_pressMoved && (p - m_pressAt).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressMoved = true;
-    tile->move(tile->x() + p.x() - DragAnchor.x(), tile->y() + p.y() - DragAnchor.y());
-    KeepTileReachable(tile);
-    DragAnchor = p;
+    // Only whole design units move: the rest stays with the anchor.
+    const QPoint delta = ToDesign(p - DragAnchor + m_offset);
+    board().drag(TileNumber(tile), delta);
+    ShowBoard();
+    DragAnchor += ToDevice(delta) - m_offset;
     TileDragged = true;
-}
-
-void TFOperacje::KeepTileReachable(TileLabel *tile) const
-{
-    // A finger's width of the letters themselves stays on the board, so the
-    // tile can be seen and taken back: a square around the letters' centre
-    // of weight, not an edge of their box, which may hold only a descender's
-    // tail or the gap under a short letter.
-    constexpr int Grip = 24;
-    QRect ink = tile->inkRect();
-    QPoint centre = tile->inkCentre();
-    if (ink.isEmpty()) {
-        ink = tile->rect();
-        centre = ink.center();
-    }
-    QRect grip(0, 0, qMin(Grip, ink.width()), qMin(Grip, ink.height()));
-    grip.moveCenter(centre);
-    grip.moveLeft(qBound(ink.left(), grip.left(), ink.right() + 1 - grip.width()));
-    grip.moveTop(qBound(ink.top(), grip.top(), ink.bottom() + 1 - grip.height()));
-    const QRect board = centralWidget()->rect();
-    const int x = qBound(-grip.left(), tile->x(), board.width() - 1 - grip.right());
-    const int y = qBound(-grip.top(), tile->y(), board.height() - 1 - grip.bottom());
-    if (x != tile->x() || y != tile->y())
-        tile->move(x, y);
 }
 
 void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
 {
     AllInFrame = AreAllTilesInFrame();
-    if (FParametry->ui->CBGrid->isChecked() && TileInFrame(tile)) {
-        if (!AllInFrame && FParametry->ui->CBBeep->isChecked() && tile->y() != ui->ltrim->y())
+    if (FParametry->ui->CBGrid->isChecked() && board().snap(TileNumber(tile))) {
+        ShowBoard();
+        if (!AllInFrame && FParametry->ui->CBBeep->isChecked())
             platform().beep();
-        tile->move(tile->x(), ui->ltrim->y());
     }
     if (AllInFrame) {
         OrderCheck(tile);
@@ -504,7 +558,7 @@ void TFOperacje::Label1Click(TileLabel *tile)
     }
     if (TileDragged)
         return;
-    const QString syllable = QString(tile->text()).remove(u'-');
+    const QString syllable = QString(m_board.tiles[TileNumber(tile)].caption).remove(u'-');
     const QString path = joinPath(joinPath(currentDirectory(), QStringLiteral("Sylaby")),
                                   syllable + QStringLiteral(".wav"));
     if (QFileInfo(path).isFile()) {
@@ -521,17 +575,11 @@ void TFOperacje::Label1Click(TileLabel *tile)
 
 bool TFOperacje::TileInFrame(const QWidget *tile) const
 {
-    const int x = tile->x() + 10, y = tile->y() + 10;
-    return ui->ll->x() <= x && x <= ui->lp->x() && ui->lg->y() <= y && y <= ui->ld->y();
+    const int k = TileNumber(tile);
+    return k > 0 ? m_board.tileInFrame(k) : m_board.inFrame(ToDesign(tile->pos()));
 }
 
-bool TFOperacje::AreAllTilesInFrame() const
-{
-    for (int i = 1; i <= SyllableCount; ++i)
-        if (!TileInFrame(UchwytDoEtyk(Syllables[i].LabelNo)))
-            return false;
-    return true;
-}
+bool TFOperacje::AreAllTilesInFrame() const { return m_board.allTilesInFrame(); }
 
 void TFOperacje::AttachTileHandlers()
 {
@@ -574,16 +622,9 @@ void TFOperacje::AttachClickHandlers()
 
 void TFOperacje::OrderCheck(TileLabel *sender)
 {
-    TileSet set = TilesOfWord();
-    QString built;
     SolvedWord.clear();
-    while (set) {
-        const int i = LeftmostTile(set);
-        built += m_tiles[i]->text();
-        set &= TileSet(~(1u << i));
-    }
+    const QString built = m_board.builtWord();
     const QString expected = Word();
-    built.remove(u'-');
 
     if (built == expected) {
         // The word's tiles are about to give way to the word: none may blink on.
@@ -617,17 +658,7 @@ void TFOperacje::OrderCheck(TileLabel *sender)
     TileDragged = false;
 }
 
-int TFOperacje::LeftmostTile(TileSet set) const
-{
-    int best = 0, smallest = 99999999;
-    for (int i = 1; i <= 10; ++i) {
-        if ((set & (1u << i)) && m_tiles[i]->x() < smallest) {
-            best = i;
-            smallest = m_tiles[i]->x();
-        }
-    }
-    return best;
-}
+int TFOperacje::LeftmostTile(TileSet set) const { return m_board.leftmostTile(set); }
 
 void TFOperacje::TimerOrderOkTimer()
 {
@@ -651,17 +682,8 @@ void TFOperacje::TimerOrderOkTimer()
 void TFOperacje::CollapseToWord(const QString &word)
 {
     StopBlink();
-    const int first = LeftmostTile(TilesOfWord());
-    if (first > 0)
-        ui->Label1->move(m_tiles[first]->x(), ui->ltrim->y());
-    else
-        ui->Label1->move(ui->Label1->x(), ui->ltrim->y());
-    ui->Label1->setCaption(word);
-    for (int i = 1; i <= SyllableCount; ++i)
-        m_tiles[Syllables[i].LabelNo]->hide();
-    if (ui->Label1->x() < ui->ll->x() + 10)
-        MoveBy(ui->Label1, 10);
-    ui->Label1->show();
+    board().collapseToWord(word);
+    ShowBoard();
     DetachTileHandlers();
     if (!FParametry->ui->RBNoAward->isChecked())
         PlayIfExists(RewardSoundPath);
@@ -669,46 +691,20 @@ void TFOperacje::CollapseToWord(const QString &word)
 
 void TFOperacje::FitWordInFrame()
 {
-    int right = -9999;
-    for (int i = 1; i <= 10; ++i)
-        if (!m_tiles[i]->isHidden())
-            right = qMax(right, m_tiles[i]->x() + m_tiles[i]->width());
-    const int over = right - ui->lp->x();
-    if (over > 0) {
-        const auto shift = [this](int dx) {
-            for (int i = 1; i <= 10; ++i) {
-                if (!m_tiles[i]->isHidden())
-                    MoveBy(m_tiles[i], dx);
-                MoveBy(m_dashes[i], dx);
-            }
-        };
-        shift(-(over + 10));
-        if (ui->Label1->x() < ui->ll->x())
-            shift(ui->ll->x() - ui->Label1->x() + 10);
-    }
-    if (SyllableCount > 1)
-        PlaceSplitButton();
+    board().fitWordInFrame();
+    ShowBoard();
 }
 
 void TFOperacje::FitWholeWord()
 {
-    const int over = ui->Label1->x() + ui->Label1->width() - ui->lp->x();
-    if (over > 0)
-        MoveBy(ui->Label1, -(over + 10));
-    if (SyllableCount > 1)
-        PlaceSplitButton();
+    board().fitWholeWord();
+    ShowBoard();
 }
 
 void TFOperacje::PlaceSplitButton()
 {
-    QPushButton *button = ui->BSplitter;
-    button->move(button->x(), ui->ld->y() - button->height() - 4);
-    const QString saved = ui->Label1->text();
-    ui->Label1->setCaption(SolvedWord);
-    button->move(int((2.0 * ui->Label1->x() + ui->Label1->width()) / 2 - button->width() / 2.0),
-                 button->y());
-    ui->Label1->setCaption(saved);
-    button->show();
+    board().placeSplitButton();
+    ShowBoard();
 }
 
 void TFOperacje::BSplitterClick()
@@ -716,11 +712,8 @@ void TFOperacje::BSplitterClick()
     if (SplitShown) {
         SplitShown = false;
         RestoreLetterSize();
-        ui->Label1->setCaption(Word());
-        for (int i = 2; i <= SyllableCount; ++i) {
-            m_tiles[i]->hide();
-            m_dashes[i]->hide();
-        }
+        board().joinSplit(Word());
+        ShowBoard();
         return;
     }
     SplitShown = true;
@@ -729,7 +722,7 @@ void TFOperacje::BSplitterClick()
     LayOutSplit();
     // A long word split on a narrow board would run past the window's right
     // edge: its letters shrink, all alike, until it fits, as the whole word does.
-    const int room = centralWidget()->width() - 10 - (ui->ll->x() + 10);
+    const int room = board().area.width() - 10 - (m_board.ll.x() + 10);
     for (int attempt = 0; attempt < 8 && SplitWidth() > room; ++attempt) {
         ShrinkSplitLetters(qMin(0.97, double(room) / SplitWidth()));
         LayOutSplit();
@@ -740,23 +733,11 @@ void TFOperacje::BSplitterClick()
 
 void TFOperacje::LayOutSplit()
 {
-    const int gap = ui->LKreska01->width() + SpacingFactor() * ui->LMS->width();
-    for (int i = 1; i <= SyllableCount; ++i) {
-        m_tiles[i]->setCaption(Syllables[i].Content);
-        if (i >= 2) {
-            const TileLabel *previous = m_tiles[i - 1];
-            m_tiles[i]->move(previous->x() + previous->width() + gap, ui->Label1->y());
-            m_dashes[i]->move(previous->x() + previous->width() + ui->LMS->width(), ui->Label1->y());
-            m_dashes[i]->show();
-        }
-        m_tiles[i]->show();
-    }
+    board().layOutSplit(m_board.dashes[1].size.width() + SpacingFactor() * m_board.spaceWidth);
+    ShowBoard();
 }
 
-int TFOperacje::SplitWidth() const
-{
-    return m_tiles[SyllableCount]->x() + m_tiles[SyllableCount]->width() - m_tiles[1]->x();
-}
+int TFOperacje::SplitWidth() const { return m_board.splitWidth(); }
 
 void TFOperacje::ShrinkSplitLetters(double factor)
 {
@@ -774,10 +755,9 @@ void TFOperacje::ShrinkSplitLetters(double factor)
     };
     for (int i = 1; i <= 10; ++i) {
         m_tiles[i]->setFont(scaled(m_tileFont));
-        m_tiles[i]->adjustSize();
         m_dashes[i]->setFont(scaled(m_dashFont));
-        m_dashes[i]->adjustSize();
     }
+    m_board.remeasure();
 }
 
 void TFOperacje::RestoreLetterSize()
@@ -787,9 +767,52 @@ void TFOperacje::RestoreLetterSize()
     m_letterScale = 1.0;
     for (int i = 1; i <= 10; ++i) {
         m_tiles[i]->setFont(m_tileFont);
-        m_tiles[i]->adjustSize();
         m_dashes[i]->setFont(m_dashFont);
-        m_dashes[i]->adjustSize();
+    }
+    m_board.remeasure();
+}
+
+void TFOperacje::ChangeLetters(const std::function<void(QFont &)> &change)
+{
+    // A change starts from the chosen size, not from a split view's shrunk one.
+    RestoreLetterSize();
+    for (int i = 1; i <= 10; ++i) {
+        for (QLabel *label : {static_cast<QLabel *>(m_tiles[i]), m_dashes[i]}) {
+            QFont font = label->font();
+            change(font);
+            label->setFont(font);
+        }
+    }
+    m_board.remeasure();
+}
+
+void TFOperacje::ChangeLetterSize(int points, int extraHeight, int snapStep)
+{
+    board().setFrameHeight(extraHeight, snapStep);
+    ChangeLetters([points](QFont &font) { font.setPointSize(points); });
+    ReseatAndRelay();
+}
+
+void TFOperacje::ChangeLetterFace(const QString &family, QFont::Weight weight)
+{
+    ChangeLetters([&](QFont &font) {
+        font.setFamily(family);
+        font.setWeight(weight);
+    });
+    ReseatAndRelay();
+}
+
+void TFOperacje::ReseatAndRelay()
+{
+    board().reseat();
+    ShowBoard();
+    if (Solved && SplitShown) {
+        SplitShown = false;
+        BSplitterClick();
+    } else if (Solved) {
+        FitWholeWord();
+    } else {
+        KeepFarTilesOnBoard();
     }
 }
 

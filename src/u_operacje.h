@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMainWindow>
@@ -8,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class FlagTimer;
 class TMediaPlayerSki;
@@ -17,35 +20,29 @@ class QMouseEvent;
 class TileLabel;
 namespace Ui { class TFOperacje; }
 
-// One syllable of the current word and the tile that shows it.
-struct TLabel_and_Content
-{
-    quint8 LabelNo = 0;
-    QString Content;
-};
-
-// A set of tile numbers: bit i stands for tile i.
-using TileSet = quint16;
-
-// Program-wide board state. Arrays indexed by tile or syllable number use 1 .. 10.
-extern std::array<TLabel_and_Content, 11> Syllables;
+// Program-wide board state. Arrays indexed by tile or syllable number use
+// 1 .. 10. The word's syllables, the tiles' homes and the solved word are
+// the game board's own.
+extern std::array<TLabel_and_Content, 11> &Syllables;
 extern QSet<int> UsedPictures;
 extern int LastPictureIndex;
 extern QString PictureFolder;
-extern std::array<int, 11> TileStartLeft;
-extern std::array<int, 11> TileStartTop;
+extern std::array<int, 11> &TileStartLeft;
+extern std::array<int, 11> &TileStartTop;
 extern TMediaPlayerSki *Player;
 extern bool TileDragged;
 extern bool AllInFrame;
-extern QString SolvedWord;
+extern QString &SolvedWord;
 extern bool ClickMarker;
 extern TileLabel *LastClickedTile;
 extern QString SoundFile;
 extern quint8 BlinkTile;
 extern qint16 BlinkCountdown;
 
-// The main window and game board.
-class TFOperacje : public QMainWindow
+// The main window: it draws the game board (see board.h) through one
+// mapping from design units to its own pixels, and turns events into the
+// board's moves.
+class TFOperacje : public QMainWindow, private BoardMetrics
 {
     Q_OBJECT
 public:
@@ -57,15 +54,33 @@ public:
     // False when creation ended the program (only observable with a test platform).
     bool created() const { return m_created; }
 
-    qint16 SyllableCount = 0;
+    // The board's own state, under the names the handlers use.
+    qint16 &SyllableCount;
+    int &BaseFrameHeight;
+    int &BaseFrameWidth;
+    bool &Solved;
+    bool &SplitShown;
     QColor HoverColor = QColor(255, 0, 0);
     QString RewardSoundPath;
     QString WrongSoundPath;
-    int BaseFrameHeight = 0;
-    int BaseFrameWidth = 0;
-    bool Solved = false;
-    bool SplitShown = false;
     QPoint DragAnchor;
+
+    // The board, its area taken from the window as it is just now.
+    Board &board();
+    // Draws the board: every tile, dash and line where the board has it.
+    void ShowBoard();
+    // The one mapping from design units to the window's pixels.
+    QPoint ToDevice(QPoint design) const;
+    QRect ToDevice(const QRect &design) const;
+    QPoint ToDesign(QPoint device) const;
+    QSize ToDesign(QSize device) const;
+    QRect ToDesign(const QRect &device) const;
+    // The number of a tile (0 for anything else).
+    int TileNumber(const QWidget *tile) const;
+    // The letters' size (frame height and snap line with it) and face, as
+    // the settings change them; everything on the board follows.
+    void ChangeLetterSize(int points, int extraHeight, int snapStep);
+    void ChangeLetterFace(const QString &family, QFont::Weight weight);
 
     FlagTimer *TimerOpozniacz;
     FlagTimer *TimerOrderOk;
@@ -86,7 +101,6 @@ public:
     TileLabel *UchwytDoEtyk(int index) const;
     QLabel *UchwytDoKreski(int index) const;
     void FitFrameToSyllables(int count);
-    void KeepTileOnBoard(QLabel *tile, int margin);
     void KeepFarTilesOnBoard();
 
     // Tiles: dragging, snapping and hover.
@@ -153,8 +167,19 @@ private:
     QString BaseName() const;
     // The word itself: the base name without its hyphens.
     QString Word() const;
-    // Keeps a finger's width of a dragged tile inside the board.
-    void KeepTileReachable(TileLabel *tile) const;
+    // The board's metrics, measured on the widgets that draw it.
+    QSize captionSize(int index, bool dash, const QString &caption) override;
+    QRect inkRect(int index) override;
+    QPoint inkCentre(int index) override;
+    // The board as the form was designed, before any scaling.
+    void LoadBoardFromForm();
+    void ChangeLetters(const std::function<void(QFont &)> &change);
+    // After a change of letters: tiles back on the line, the word re-fitted.
+    void ReseatAndRelay();
+
+    Board &m_board;
+    double m_scale = 1.0;
+    QPoint m_offset;
 
     QPoint m_pressAt;        // where the left button went down on a tile
     bool m_pressMoved = false;  // the press has moved past the drag distance

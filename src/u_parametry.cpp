@@ -317,16 +317,8 @@ void TFParametry::RBSmallClick(QObject *sender)
             size = &s;
     if (!size)
         return;
-    auto *board = FOperacje->ui;
-    board->ll->resize(board->ll->width(), FOperacje->BaseFrameHeight + size->extraHeight);
-    board->lp->resize(board->lp->width(), board->ll->height());
-    const int oldBottom = board->ld->y();
-    board->ld->move(board->ld->x(), board->ll->y() + board->ll->height());
-    board->BSplitter->move(board->BSplitter->x(), board->BSplitter->y() + board->ld->y() - oldBottom);
-
-    ChangeLetters([&](QFont &font) { font.setPointSize(size->points); });
-    board->ltrim->move(board->ltrim->x(), board->lg->y() + (board->lp->height() - size->k) / 4);
-    ReseatAndRelay();
+    ChangeSample([&](QFont &font) { font.setPointSize(size->points); });
+    FOperacje->ChangeLetterSize(size->points, size->extraHeight, size->k);
 }
 
 QList<QRadioButton *> TFParametry::FaceButtons() const
@@ -348,47 +340,17 @@ void TFParametry::RBDefaultChange(QObject *sender)
     const QString family = button == ui->RBDefault ? QApplication::font().family() : button->text();
     // The letters are bold; "Arial Black" is a face of its own weight.
     const QFont::Weight weight = button == ui->RBArialBlack ? QFont::Black : QFont::Bold;
-    ChangeLetters([&](QFont &font) {
+    ChangeSample([&](QFont &font) {
         font.setFamily(family);
         font.setWeight(weight);
     });
-    ReseatAndRelay();
+    FOperacje->ChangeLetterFace(family, weight);
 }
 
-void TFParametry::ChangeLetters(const std::function<void(QFont &)> &change)
+void TFParametry::ChangeSample(const std::function<void(QFont &)> &change)
 {
-    // A change starts from the chosen size, not from a split view's shrunk one.
-    FOperacje->RestoreLetterSize();
-    const auto apply = [&](QLabel *label) {
-        QFont font = label->font();
-        change(font);
-        label->setFont(font);
-        label->adjustSize();
-    };
-    apply(ui->LLitera);
-    for (int i = 1; i <= 10; ++i) {
-        apply(FOperacje->UchwytDoEtyk(i));
-        apply(FOperacje->UchwytDoKreski(i));
-    }
-}
-
-void TFParametry::ReseatAndRelay()
-{
-    auto *board = FOperacje->ui;
-    const int line = board->ltrim->y();
-    for (int i = 1; i <= 10; ++i) {
-        QLabel *dash = FOperacje->UchwytDoKreski(i);
-        dash->move(dash->x(), line);
-        QWidget *tile = FOperacje->UchwytDoEtyk(i);
-        if (FOperacje->TileInFrame(tile))
-            tile->move(tile->x(), line);
-    }
-    if (FOperacje->Solved && FOperacje->SplitShown) {
-        FOperacje->SplitShown = false;
-        FOperacje->BSplitterClick();
-    } else if (FOperacje->Solved) {
-        FOperacje->FitWholeWord();
-    } else {
-        FOperacje->KeepFarTilesOnBoard();
-    }
+    QFont font = ui->LLitera->font();
+    change(font);
+    ui->LLitera->setFont(font);
+    ui->LLitera->adjustSize();
 }

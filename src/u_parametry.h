@@ -62,9 +62,8 @@ protected:
 
 private:
     QList<QRadioButton *> FaceButtons() const;
-    // The preview, the tiles and the dash labels take a change of font together.
-    void ChangeLetters(const std::function<void(QFont &)> &change);
-    void ReseatAndRelay();
+    // The sample letter shows the board's letters as they now are.
+    void ChangeSample(const std::function<void(QFont &)> &change);
     void StepSkipThreshold(int step);
 };
 

@@ -64,6 +64,12 @@ void DragTile(TileLabel *tile, QPoint target)
     QTest::mouseRelease(tile, Qt::LeftButton, {}, grip);
 }
 
+void PlaceTile(TileLabel *tile, QPoint at)
+{
+    GameBoard().tiles[FOperacje->TileNumber(tile)].pos = at;
+    FOperacje->ShowBoard();
+}
+
 void WriteFile(const QString &path, const QByteArray &contents)
 {
     QDir().mkpath(QFileInfo(path).path());

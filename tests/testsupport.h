@@ -79,6 +79,8 @@ class TileLabel;
 class QPoint;
 // Drags a tile with the left button so that its top-left lands at target.
 void DragTile(TileLabel *tile, QPoint target);
+// Puts a tile at a place on the board, as no hand could (design units).
+void PlaceTile(TileLabel *tile, QPoint at);
 
 // Creates the three windows in the current folder, resetting the board's
 // program-wide state first; false when creation ended the program.

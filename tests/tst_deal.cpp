@@ -48,10 +48,10 @@ void TestDeal::cleanupTestCase()
 void TestDeal::init()
 {
     for (int i = 1; i <= 10; ++i) {
-        TileLabel *tile = FOperacje->UchwytDoEtyk(i);
-        tile->hide();
-        tile->move(TileStartLeft[i], TileStartTop[i]);
+        GameBoard().tiles[i].shown = false;
+        GameBoard().tiles[i].pos = QPoint(TileStartLeft[i], TileStartTop[i]);
     }
+    FOperacje->ShowBoard();
 }
 
 void TestDeal::dealing_data()
@@ -163,11 +163,13 @@ void TestDeal::farTilesPulledBack()
     // The right limit is the board's right side; a far tile that sticks out
     // ends 20 px inside it.
     auto *ui = FOperacje->ui;
+    Board &board = GameBoard();
     const int limit = FOperacje->centralWidget()->width();
-    ui->Label5->show();
-    ui->Label5->setCaption(QStringLiteral("WWWWWWWWWW"));
-    ui->Label10->show();
-    ui->Label10->setCaption(QStringLiteral("i"));
+    board.tiles[5].shown = true;
+    board.setCaption(5, QStringLiteral("WWWWWWWWWW"));
+    board.tiles[10].shown = true;
+    board.setCaption(10, QStringLiteral("i"));
+    FOperacje->ShowBoard();
     const QPoint shortTile = ui->Label10->pos();
     QVERIFY(ui->Label5->x() + ui->Label5->width() > limit);
     FOperacje->KeepFarTilesOnBoard();
@@ -177,7 +179,7 @@ void TestDeal::farTilesPulledBack()
 
     // A hidden far tile is left alone.
     init();
-    ui->Label5->setCaption(QStringLiteral("WWWWWWWWWW"));
+    board.setCaption(5, QStringLiteral("WWWWWWWWWW"));
     FOperacje->KeepFarTilesOnBoard();
     QCOMPARE(ui->Label5->x(), TileStartLeft[5]);
 }

@@ -183,7 +183,7 @@ void TestNavigation::blinkMovedRestoresFirstTile()
     click(FOperacje->ui->BTipForNextLabel);
     FOperacje->TBlinkSylabaTimer();  // "cho" hidden
     QVERIFY(!tileOf(1)->lettersShown());
-    tileOf(1)->move(inFrame(0));
+    PlaceTile(tileOf(1), inFrame(0));
     click(FOperacje->ui->BTipForNextLabel);  // now "in" is the one missing
     QCOMPARE(int(BlinkTile), int(Syllables[2].LabelNo));
     QVERIFY(tileOf(1)->lettersShown() && !tileOf(1)->isHidden());

@@ -152,7 +152,7 @@ void TestPlay::rightButtonSnapsAndChecks()
     start(QStringLiteral("ko-t.jpg"));
     FParametry->ui->CBGrid->setChecked(false);
     drag(tileOf(1), QPoint(60, 600));
-    tileOf(2)->move(300, 600);  // in the frame, with no release yet
+    PlaceTile(tileOf(2), QPoint(300, 600));  // in the frame, with no release yet
     QVERIFY(!FOperacje->Solved);
     const int beeps = m_recorder->beeps;
     FParametry->ui->CBGrid->setChecked(true);
@@ -249,9 +249,9 @@ void TestPlay::equalLeftGoesByTileNumber()
 {
     start(QStringLiteral("a.jpg"));
     auto *ui = FOperacje->ui;
-    ui->Label7->move(100, 10);
-    ui->Label3->move(100, 300);
-    ui->Label9->move(150, 0);
+    PlaceTile(ui->Label7, QPoint(100, 10));
+    PlaceTile(ui->Label3, QPoint(100, 300));
+    PlaceTile(ui->Label9, QPoint(150, 0));
     QCOMPARE(FOperacje->LeftmostTile(TileSet((1u << 7) | (1u << 3) | (1u << 9))), 3);
     QCOMPARE(FOperacje->LeftmostTile(TileSet((1u << 7) | (1u << 9))), 7);
     QCOMPARE(FOperacje->LeftmostTile(0), 0);
