@@ -41,6 +41,26 @@ bool ClickMarker = false;
 TileLabel *LastClickedTile = nullptr;
 QString SoundFile;
 
+void ResetProgramState()
+{
+    GameBoard() = Board();
+    UsedPictures.clear();
+    LastPictureIndex = -1;
+    PictureFolder.clear();
+    TileDragged = false;
+    AllInFrame = false;
+    ClickMarker = false;
+    LastClickedTile = nullptr;
+    SoundFile.clear();
+    BlinkTile = 0;
+    BlinkCountdown = 0;
+    FolderChanged = false;
+    PictureCount = 0;
+    FolderValid = true;
+    BadPictureName.clear();
+    StartupPictureCount = 0;
+}
+
 namespace {
 
 QColor DefaultTextColor() { return QApplication::palette().color(QPalette::WindowText); }

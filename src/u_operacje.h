@@ -39,6 +39,10 @@ extern QString SoundFile;
 extern quint8 BlinkTile;
 extern qint16 BlinkCountdown;
 
+// Puts every program-wide variable of the game back as a fresh run has it,
+// so that one process can start the game again and again.
+void ResetProgramState();
+
 // The main window: it draws the game board (see board.h) through one
 // mapping from design units to its own pixels, and turns events into the
 // board's moves.

@@ -16,7 +16,8 @@ GameFolder::GameFolder(const QStringList &pictures, bool withZasoby)
     if (withZasoby)
         QDir(m_dir.path()).mkdir(QStringLiteral("Zasoby"));
     for (const QString &name : pictures)
-        addPicture(name);
+        if (!addPicture(name))
+            qFatal("cannot write a test picture");
     QDir::setCurrent(m_dir.path());
 }
 
@@ -24,25 +25,21 @@ GameFolder::~GameFolder() { QDir::setCurrent(m_previous); }
 
 QString GameFolder::zasoby() const { return m_dir.path() + QStringLiteral("/Zasoby"); }
 
-void GameFolder::addPicture(const QString &name, const QByteArray &contents) const
+bool GameFolder::addPicture(const QString &name, const QByteArray &contents) const
 {
     const QString file = zasoby() + u'/' + name;
     if (!contents.isNull()) {
         QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(contents);
-        return;
+        return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
     }
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
-    QVERIFY(image.save(file, "JPG"));
+    return image.save(file, "JPG");
 }
 
 bool CreateGame()
 {
-    LastPictureIndex = -1;
-    UsedPictures.clear();
-    PictureFolder.clear();
+    ResetProgramState();
     return CreateForms();
 }
 
@@ -70,12 +67,11 @@ void PlaceTile(TileLabel *tile, QPoint at)
     FOperacje->ShowBoard();
 }
 
-void WriteFile(const QString &path, const QByteArray &contents)
+bool WriteFile(const QString &path, const QByteArray &contents)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contents);
+    return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
 }
 
 QByteArray ReadFile(const QString &path)

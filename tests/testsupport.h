@@ -68,7 +68,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString zasoby() const;
     // Writes a small JPG (or any bytes, when contents is given) into Zasoby.
-    void addPicture(const QString &name, const QByteArray &contents = QByteArray()) const;
+    // False when it cannot be written.
+    [[nodiscard]] bool addPicture(const QString &name, const QByteArray &contents = QByteArray()) const;
 
 private:
     QTemporaryDir m_dir;
@@ -89,7 +90,7 @@ bool CreateGame();
 bool StartGame();
 void EndGame();
 
-// Writes a file, making its folders; fails the test when it cannot.
-void WriteFile(const QString &path, const QByteArray &contents);
+// Writes a file, making its folders; false when it cannot.
+[[nodiscard]] bool WriteFile(const QString &path, const QByteArray &contents);
 // A file's bytes; empty when it cannot be read.
 QByteArray ReadFile(const QString &path);

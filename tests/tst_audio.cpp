@@ -361,7 +361,7 @@ void TestAudio::fastClicksOnTile()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Sylaby")));
     const QByteArray tone = makeWav(16, false, 2, 44100, 1.0, 440);
     for (const QString &s : {QStringLiteral("ko"), QStringLiteral("gut")})
-        folder.addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), tone);
+        QVERIFY(folder.addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), tone));
     QVERIFY(StartGame());
     QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
     TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);

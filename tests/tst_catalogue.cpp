@@ -36,7 +36,7 @@ void TestCatalogue::listingRules()
 {
     GameFolder folder;
     for (const char *name : {"b.jpg", "A.JPG", "c.png", "d.Jpg", "e.jpeg", "f.jpg.txt", ".jpg", ".ukryty.jpg"})
-        folder.addPicture(QString::fromUtf8(name), "x");
+        QVERIFY(folder.addPicture(QString::fromUtf8(name), "x"));
     QDir(folder.zasoby()).mkdir(QStringLiteral("x.jpg"));
     // Links count as what they point at.
     QVERIFY(QFile::link(folder.zasoby() + QStringLiteral("/b.jpg"), folder.zasoby() + QStringLiteral("/l.jpg")));
@@ -52,7 +52,7 @@ void TestCatalogue::listingRules()
     GameFolder polish;
     for (const char *name : {"zz.jpg", "Ąb.jpg", "ab.jpg", "łyk.jpg", "lampa.jpg", "mak.jpg", "żaba.jpg", "źrebię.jpg",
                              "Bąk.jpg"})
-        polish.addPicture(QString::fromUtf8(name), "x");
+        QVERIFY(polish.addPicture(QString::fromUtf8(name), "x"));
     QCOMPARE(ListPictures(polish.zasoby()),
              (QStringList{QStringLiteral("ab.jpg"), QStringLiteral("Ąb.jpg"), QStringLiteral("Bąk.jpg"),
                           QStringLiteral("lampa.jpg"), QStringLiteral("łyk.jpg"), QStringLiteral("mak.jpg"),
@@ -105,7 +105,7 @@ void TestCatalogue::noRepeatsThenExhaustion()
     QStringList pictures;
     for (int i = 0; i < count; ++i) {
         pictures << QStringLiteral("p%1-x.jpg").arg(i, 3, 10, QLatin1Char('0'));
-        folder.addPicture(pictures.last(), "x");
+        QVERIFY(folder.addPicture(pictures.last(), "x"));
     }
     QVERIFY(StartGame());
     QStringList shown{FOperacje->CurrentPictureName()};
@@ -172,7 +172,7 @@ void TestCatalogue::brokenPictureStillDealt()
 {
     RecordingPlatform recorder;
     GameFolder folder({QStringLiteral("do-bry.jpg")});
-    folder.addPicture(QStringLiteral("zly-plik.jpg"), "this is not a JPEG");
+    QVERIFY(folder.addPicture(QStringLiteral("zly-plik.jpg"), "this is not a JPEG"));
     QVERIFY(CreateGame());
     FParametry->ui->CBNoRepeat->setChecked(false);
     FOperacje->show();
@@ -196,7 +196,7 @@ void TestCatalogue::captionCountsPictures()
     RecordingPlatform recorder;
     GameFolder folder;
     for (int i = 0; i < 24; ++i)
-        folder.addPicture(QStringLiteral("w%1.jpg").arg(i), "x");
+        QVERIFY(folder.addPicture(QStringLiteral("w%1.jpg").arg(i), "x"));
     QVERIFY(StartGame());
     QCOMPARE(FOperacje->windowTitle(), QStringLiteral("Liczba obrazkow : 24"));
     EndGame();

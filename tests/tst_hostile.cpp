@@ -273,7 +273,7 @@ void TestHostile::pictures()
     GameFolder folder;
     const QString path = folder.zasoby() + u'/' + name;
     if (kind == QLatin1String("jpg"))
-        folder.addPicture(name);
+        QVERIFY(folder.addPicture(name));
     else
         make(kind, path);
     // A picture that markup could draw over the board, if it were read as markup.

@@ -54,7 +54,7 @@ private slots:
     void keysPressTheFocusedButton();
 
 private:
-    void start(const QStringList &pictures, const QStringList &sylaby = {});
+    [[nodiscard]] bool start(const QStringList &pictures, const QStringList &sylaby = {});
     TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Syllables[syllable].LabelNo); }
     void drag(TileLabel *tile, QPoint target);
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
@@ -63,28 +63,31 @@ private:
     {
         return QPoint(FOperacje->ui->ll->x() + 20 + 180 * slot, FOperacje->ui->ltrim->y());
     }
-    void solve();
+    [[nodiscard]] bool solve();
 
     RecordingPlatform *m_recorder = nullptr;
     GameFolder *m_folder = nullptr;
 };
 
-void TestNavigation::start(const QStringList &pictures, const QStringList &sylaby)
+bool TestNavigation::start(const QStringList &pictures, const QStringList &sylaby)
 {
     m_recorder = new RecordingPlatform;
     m_folder = new GameFolder(pictures);
-    m_folder->addPicture(QStringLiteral("oklaski.wav"), "oklaski");
-    m_folder->addPicture(QStringLiteral("zle.wav"), "zle");
+    if (!m_folder->addPicture(QStringLiteral("oklaski.wav"), "oklaski"))
+        return false;
+    if (!m_folder->addPicture(QStringLiteral("zle.wav"), "zle"))
+        return false;
     for (const QString &p : pictures) {
         const QString word = p.chopped(4).remove(u'-');
-        m_folder->addPicture(word + QStringLiteral(".wav"), word.toUtf8());
+        if (!m_folder->addPicture(word + QStringLiteral(".wav"), word.toUtf8()))
+            return false;
     }
     QDir(m_folder->path()).mkdir(QStringLiteral("Sylaby"));
     QDir(m_folder->path()).mkdir(QStringLiteral("Sylabizacja"));
     for (const QString &s : sylaby)
-        m_folder->addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), s.toUtf8());
-    QVERIFY(StartGame());
-    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+        if (!m_folder->addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), s.toUtf8()))
+            return false;
+    return StartGame() && QTest::qWaitForWindowExposed(FOperacje);
 }
 
 void TestNavigation::cleanup()
@@ -94,19 +97,17 @@ void TestNavigation::cleanup()
     m_folder = nullptr;
     delete m_recorder;
     m_recorder = nullptr;
-    ClickMarker = false;
-    LastClickedTile = nullptr;
-    BlinkTile = 0;
 }
 
 void TestNavigation::drag(TileLabel *tile, QPoint target) { DragTile(tile, target); }
 
-void TestNavigation::solve()
+bool TestNavigation::solve()
 {
     for (int i = 1; i <= FOperacje->SyllableCount; ++i)
         drag(tileOf(i), inFrame(i - 1));
-    QVERIFY(FOperacje->Solved);
-    QTRY_VERIFY(!FOperacje->TimerOrderOk->enabled());
+    if (!(FOperacje->Solved))
+        return false;
+    return QTest::qWaitFor([&] { return !FOperacje->TimerOrderOk->enabled(); });
 }
 
 void TestNavigation::nextSyllableHint_data()
@@ -138,7 +139,7 @@ void TestNavigation::nextSyllableHint()
     QFETCH(int, blinking);
     QFETCH(QStringList, captions);
     QFETCH(bool, blinkInFrame);
-    start({picture});
+    QVERIFY(start({picture}));
     for (int slot = 0; slot < placed.size(); ++slot)
         drag(tileOf(placed[slot]), inFrame(slot));
     click(FOperacje->ui->BTipForNextLabel);
@@ -159,7 +160,7 @@ void TestNavigation::nextSyllableHint()
 
 void TestNavigation::blinkRunsTwelveTicks()
 {
-    start({QStringLiteral("cho-in-ka.jpg")});
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}));
     FOperacje->TBlinkSylaba->setInterval(1000000);  // ticks given by hand
     click(FOperacje->ui->BTipForNextLabel);
     TileLabel *tile = tileOf(1);
@@ -178,7 +179,7 @@ void TestNavigation::blinkRunsTwelveTicks()
 
 void TestNavigation::blinkMovedRestoresFirstTile()
 {
-    start({QStringLiteral("cho-in-ka.jpg")});
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}));
     FOperacje->TBlinkSylaba->setInterval(1000000);  // ticks given by hand
     click(FOperacje->ui->BTipForNextLabel);
     FOperacje->TBlinkSylabaTimer();  // "cho" hidden
@@ -197,7 +198,7 @@ void TestNavigation::blinkMovedRestoresFirstTile()
 
 void TestNavigation::writtenHint()
 {
-    start({QStringLiteral("cho-in-ka.jpg")});
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}));
     QCOMPARE(FOperacje->windowTitle(), QStringLiteral("Liczba obrazkow : 1"));
     const QString word = QString(17, u' ') + QStringLiteral("cho-in-ka");
     QStringList titles;
@@ -246,10 +247,10 @@ void TestNavigation::spokenHints()
     QFETCH(bool, syllabified);
     QFETCH(QByteArray, heard);
     QFETCH(int, beeps);
-    start({picture});
+    QVERIFY(start({picture}));
     if (syllabified)
-        m_folder->addPicture(QStringLiteral("../Sylabizacja/") + picture.chopped(4) + QStringLiteral(".wav"),
-                             "sylabizacja");
+        QVERIFY(m_folder->addPicture(QStringLiteral("../Sylabizacja/") + picture.chopped(4) + QStringLiteral(".wav"),
+                                     "sylabizacja"));
     FParametry->ui->CBNoGlos->setChecked(noVoice);
     FParametry->ui->CBPodpZgas->setChecked(hideAfter);
     QTRY_VERIFY(!FOperacje->TimerOpozniacz->enabled());  // the first word has been spoken
@@ -266,9 +267,9 @@ void TestNavigation::spokenHints()
 
 void TestNavigation::wholeWordClickSpeaks()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->ui->CBPodpZgas->setChecked(true);
-    solve();
+    QVERIFY(solve());
     FOperacje->ui->BGraj->hide();
     m_recorder->soundData.clear();
     click(FOperacje->ui->Label1);
@@ -278,11 +279,11 @@ void TestNavigation::wholeWordClickSpeaks()
 
 void TestNavigation::nextPuzzle()
 {
-    start({QStringLiteral("ko-t.jpg"), QStringLiteral("ry-ba.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg"), QStringLiteral("ry-ba.jpg")}));
     FParametry->ui->CBNoRepeat->setChecked(false);
     auto *ui = FOperacje->ui;
     QVERIFY(!ui->BDalej->isEnabled());
-    solve();
+    QVERIFY(solve());
     QVERIFY(ui->BDalej->isEnabled());
     m_recorder->soundData.clear();
     click(ui->BDalej);
@@ -303,9 +304,9 @@ void TestNavigation::nextPuzzle()
 
 void TestNavigation::tileClickCancelsDelayedWord()
 {
-    start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")}));
     FParametry->ui->CBNoRepeat->setChecked(false);
-    solve();
+    QVERIFY(solve());
     click(FOperacje->ui->BDalej);
     m_recorder->soundData.clear();
     click(tileOf(1));
@@ -315,7 +316,7 @@ void TestNavigation::tileClickCancelsDelayedWord()
 
 void TestNavigation::skipAndThreshold()
 {
-    start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f-g-h.jpg")});
+    QVERIFY(start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f-g-h.jpg")}));
     FParametry->ui->CBNoRepeat->setChecked(false);
     auto *pomin = FOperacje->ui->BPomin;
     QVERIFY(!pomin->isHidden());
@@ -330,7 +331,7 @@ void TestNavigation::skipAndThreshold()
 
 void TestNavigation::noVoiceLeavesButtons()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->ui->CBNoRepeat->setChecked(false);
     FParametry->ui->CBNoGlos->setChecked(true);
     FOperacje->ui->BGraj->hide();
@@ -346,8 +347,8 @@ void TestNavigation::noVoiceLeavesButtons()
 
 void TestNavigation::shuffleAfterCompletion()
 {
-    start({QStringLiteral("ko-t.jpg")});
-    solve();
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
+    QVERIFY(solve());
     auto *ui = FOperacje->ui;
     click(ui->BMieszaj);
     QVERIFY(!FOperacje->Solved);
@@ -362,7 +363,7 @@ void TestNavigation::shuffleAfterCompletion()
 
 void TestNavigation::resetPutsEveryTileHome()
 {
-    start({QStringLiteral("a-b-c-d-e-f-g-h-i-j.jpg")});
+    QVERIFY(start({QStringLiteral("a-b-c-d-e-f-g-h-i-j.jpg")}));
     drag(tileOf(1), QPoint(3000, 3000));  // as far off the board as it goes
     FOperacje->setWindowTitle(QStringLiteral("x"));
     FOperacje->ResetBoard();
@@ -378,11 +379,11 @@ void TestNavigation::resetPutsEveryTileHome()
 
 void TestNavigation::exhaustionEndsProgram()
 {
-    start({QStringLiteral("ko-t.jpg"), QStringLiteral("ry-ba.jpg")});
-    solve();
+    QVERIFY(start({QStringLiteral("ko-t.jpg"), QStringLiteral("ry-ba.jpg")}));
+    QVERIFY(solve());
     click(FOperacje->ui->BDalej);
     QVERIFY(m_recorder->exits.isEmpty());
-    solve();
+    QVERIFY(solve());
     click(FOperacje->ui->BDalej);
     QCOMPARE(m_recorder->exits, QVector<int>{0});
     QCOMPARE(m_recorder->messages.size(), 1);
@@ -391,7 +392,7 @@ void TestNavigation::exhaustionEndsProgram()
 
 void TestNavigation::closingClosesSettings()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     QVERIFY(FOperacje->close());
     QVERIFY(FParametry->isHidden());
@@ -400,7 +401,7 @@ void TestNavigation::closingClosesSettings()
 
 void TestNavigation::acceptedTilesCannotMove()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     drag(tileOf(1), inFrame(0));
     drag(tileOf(2), inFrame(1));
     QVERIFY(FOperacje->TimerOrderOk->enabled());
@@ -415,7 +416,7 @@ void TestNavigation::acceptedTilesCannotMove()
 
 void TestNavigation::shuffleBeforeCompletion()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     drag(tileOf(1), inFrame(0));
     drag(tileOf(2), inFrame(1));
     click(FOperacje->ui->BMieszaj);  // within the 700 ms
@@ -432,7 +433,7 @@ void TestNavigation::shuffleBeforeCompletion()
 
 void TestNavigation::clickMarkerLastsOneRelease()
 {
-    start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")}));
     drag(tileOf(2), inFrame(0));
     click(tileOf(2));  // "t" in the frame speaks its syllable
     QCOMPARE(m_recorder->soundData.last(), QByteArray("t"));
@@ -446,7 +447,7 @@ void TestNavigation::clickMarkerLastsOneRelease()
 
 void TestNavigation::wobblyClick()
 {
-    start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}, {QStringLiteral("ko"), QStringLiteral("t")}));
     TileLabel *tile = tileOf(1);
     const QPoint home = tile->pos();
     const int small = QApplication::startDragDistance() - 2;
@@ -466,7 +467,7 @@ void TestNavigation::wobblyClick()
 
 void TestNavigation::focusAfterActivation()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FOperacje->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FOperacje));
     QVERIFY(!qobject_cast<QPushButton *>(QApplication::focusWidget()));
@@ -481,7 +482,7 @@ void TestNavigation::focusAfterActivation()
 
 void TestNavigation::dealtTilesInsideBoard()
 {
-    start({QStringLiteral("WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW.jpg")});
+    QVERIFY(start({QStringLiteral("WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW-WWWWWW.jpg")}));
     const int right = FOperacje->centralWidget()->width();
     for (int round = 0; round < 5; ++round) {
         for (int i = 1; i <= FOperacje->SyllableCount; ++i)
@@ -495,7 +496,7 @@ void TestNavigation::blinkEndsAtAcceptance()
 {
     // ko-gut: "gut" left, "ko" right, the hint blinks "ko", and "gut" goes
     // right of "ko" while it blinks.
-    start({QStringLiteral("ko-gut.jpg")});
+    QVERIFY(start({QStringLiteral("ko-gut.jpg")}));
     drag(tileOf(2), inFrame(0));
     drag(tileOf(1), inFrame(1));
     click(FOperacje->ui->BTipForNextLabel);
@@ -532,7 +533,7 @@ void TestNavigation::pressOnBlinkingTileDrags_data()
 void TestNavigation::pressOnBlinkingTileDrags()
 {
     QFETCH(int, ticks);
-    start({QStringLiteral("cho-in-ka.jpg")});
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}));
     FOperacje->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FOperacje));
     click(FOperacje->ui->BTipForNextLabel);
@@ -567,14 +568,14 @@ void TestNavigation::vanishingButtonHandsFocusToBoard()
 {
     QFETCH(QString, button);
     // The long word first, so that the skip button shows, then the short one.
-    start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f.jpg")});
+    QVERIFY(start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f.jpg")}));
     FParametry->ui->CBNoRepeat->setChecked(false);  // never the same picture twice in a row
     if (FOperacje->CurrentPictureName() == QLatin1String("e-f.jpg"))
         FOperacje->BDalejClick();
     FOperacje->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FOperacje));
     if (button == QLatin1String("BDalej"))
-        solve();
+        QVERIFY(solve());
     auto *pressed = FOperacje->findChild<QPushButton *>(button);
     QVERIFY(pressed && pressed->isVisible() && pressed->isEnabled());
     click(pressed);
@@ -596,7 +597,7 @@ void TestNavigation::vanishingButtonHandsFocusToBoard()
 
 void TestNavigation::keysPressTheFocusedButton()
 {
-    start({QStringLiteral("cho-in-ka.jpg")});
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}));
     FOperacje->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FOperacje));
     // Tab reaches every visible button.

@@ -51,8 +51,8 @@ private slots:
 
 private:
     // Starts on one picture with the triumph sound at a path of the test's choice.
-    void start(const QString &picture, bool triumphExists = true);
-    void solve();
+    [[nodiscard]] bool start(const QString &picture, bool triumphExists = true);
+    [[nodiscard]] bool solve();
     QCheckBox *box(const QByteArray &name) const { return FParametry->findChild<QCheckBox *>(name); }
     QWidget *board(const QByteArray &name) const { return FOperacje->findChild<QWidget *>(name); }
     QString applause() const { return QDir::toNativeSeparators(m_folder->zasoby() + QStringLiteral("/oklaski.wav")); }
@@ -63,22 +63,28 @@ private:
     QString m_systemSound = SystemTriumphSound;
 };
 
-void TestOptions::start(const QString &picture, bool triumphExists)
+bool TestOptions::start(const QString &picture, bool triumphExists)
 {
     m_recorder = new RecordingPlatform;
     m_folder = new GameFolder({picture});
-    m_folder->addPicture(QStringLiteral("oklaski.wav"), "applause");
+    if (!m_folder->addPicture(QStringLiteral("oklaski.wav"), "applause"))
+        return false;
     m_triumph = m_folder->path() + QStringLiteral("/triumph.oga");
     if (triumphExists) {
         QFile f(m_triumph);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
         f.write("triumph");
     }
     SystemTriumphSound = m_triumph;
-    QVERIFY(StartGame());
-    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    if (!StartGame())
+        return false;
+    if (!QTest::qWaitForWindowExposed(FOperacje))
+        return false;
     FParametry->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FParametry));
+    if (!QTest::qWaitForWindowExposed(FParametry))
+        return false;
+    return true;
 }
 
 void TestOptions::cleanup()
@@ -91,12 +97,12 @@ void TestOptions::cleanup()
     m_recorder = nullptr;
 }
 
-void TestOptions::solve()
+bool TestOptions::solve()
 {
     const int line = FOperacje->ui->ltrim->y();
     for (int i = 1; i <= FOperacje->SyllableCount; ++i)
         DragTile(FOperacje->UchwytDoEtyk(Syllables[i].LabelNo), QPoint(FOperacje->ui->ll->x() + 20 + 180 * (i - 1), line));
-    QTRY_VERIFY(FOperacje->Solved);
+    return QTest::qWaitFor([&] { return FOperacje->Solved; });
 }
 
 void TestOptions::defaults_data()
@@ -109,7 +115,7 @@ void TestOptions::defaults_data()
 void TestOptions::defaults()
 {
     QFETCH(bool, changeFirst);
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     auto *s = FParametry->ui;
     auto *b = FOperacje->ui;
     const QString zasoby = s->DEKatalog->directory();
@@ -170,7 +176,7 @@ void TestOptions::threshold()
     QFETCH(QString, presses);
     QFETCH(QString, threshold);
     QFETCH(bool, pominShown);
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     auto *s = FParametry->ui;
     QVERIFY(FOperacje->ui->BPomin->isHidden());
     s->CBPomin->setChecked(pomin);
@@ -199,7 +205,7 @@ void TestOptions::checkBoxesActOnBoard()
     QFETCH(QByteArray, checkBox);
     QFETCH(QByteArrayList, controls);
     QFETCH(bool, shownWhenTicked);
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     QCheckBox *c = box(checkBox);
     for (int round = 0; round < 2; ++round) {
         QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
@@ -210,7 +216,7 @@ void TestOptions::checkBoxesActOnBoard()
 
 void TestOptions::usedHintStaysHidden()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     FOperacje->BGrajClick();
     QVERIFY(FOperacje->ui->BGraj->isHidden());
     FParametry->ui->CBPodpZgas->setChecked(false);
@@ -249,7 +255,7 @@ void TestOptions::reward()
     QFETCH(QByteArray, to);
     QFETCH(QByteArray, checked);
     QFETCH(bool, error);
-    start(QStringLiteral("ko-t.jpg"), triumphExists);
+    QVERIFY(start(QStringLiteral("ko-t.jpg"), triumphExists));
     auto *fromButton = FParametry->findChild<QRadioButton *>(from);
     auto *toButton = FParametry->findChild<QRadioButton *>(to);
     QTest::mouseClick(fromButton, Qt::LeftButton, {}, QPoint(6, fromButton->height() / 2));
@@ -271,16 +277,16 @@ void TestOptions::reward()
 
 void TestOptions::triumphHeardAfterSolvedWord()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     FParametry->BOKClick();
-    solve();
+    QVERIFY(solve());
     QTRY_VERIFY(m_recorder->soundData.contains("triumph"));
     QVERIFY(!m_recorder->soundData.contains("applause"));
 }
 
 void TestOptions::opensBesideMainWindow()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     FParametry->BOKClick();
     FOperacje->move(130, 70);
     QPoint opened;
@@ -311,7 +317,7 @@ void TestOptions::letterSize()
     QFETCH(int, points);
     QFETCH(int, lineBelowTop);
     QFETCH(int, extraHeight);
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     auto *b = FOperacje->ui;
     QCOMPARE(FOperacje->BaseFrameHeight, 107);
     TileLabel *inFrame = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
@@ -335,8 +341,8 @@ void TestOptions::letterSize()
 
 void TestOptions::splitViewRebuilt()
 {
-    start(QStringLiteral("ko-t.jpg"));
-    solve();
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
+    QVERIFY(solve());
     QTRY_VERIFY(!FOperacje->ui->BSplitter->isHidden());
     FOperacje->BSplitterClick();
     QVERIFY(FOperacje->SplitShown);
@@ -369,7 +375,7 @@ void TestOptions::colourOnOk()
     QFETCH(bool, defaultsFirst);
     QFETCH(bool, folderRefused);
     QFETCH(QColor, hover);
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     QRadioButton *button = FParametry->findChild<QRadioButton *>(colour);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
     QVERIFY(button->isChecked());
@@ -386,7 +392,7 @@ void TestOptions::colourOnOk()
 
 void TestOptions::fiveDistinctFaces()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     auto *s = FParametry->ui;
     const QStringList installed = QFontDatabase::families();
     QSet<QString> families;
@@ -404,7 +410,7 @@ void TestOptions::fiveDistinctFaces()
 
 void TestOptions::qtSpeaksPolish()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Anuluj"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Directory:"), QStringLiteral("Katalog:"));

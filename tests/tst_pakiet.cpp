@@ -37,12 +37,12 @@ QByteArray tone()
     return wav + pcm;
 }
 
-void picture(const QString &path)
+[[nodiscard]] bool picture(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).path());
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(Qt::yellow);
-    QVERIFY(image.save(path, "JPG"));
+    return image.save(path, "JPG");
 }
 
 // The loudness of a 16-bit mono WAV as the tool writes it (44-byte header).
@@ -133,16 +133,16 @@ void TestPakiet::checkNamesEachFault()
 {
     QTemporaryDir dir;
     const QString work = dir.path();
-    picture(work + QStringLiteral("/Zasoby/ko-t.jpg"));
-    WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone());
-    WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), "not a sound at all");  // broken
-    WriteFile(work + QStringLiteral("/Sylabizacja/ko-t.wav"), tone());
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), "not a sound at all"));  // broken
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylabizacja/ko-t.wav"), tone()));
     // Sylaby/t.wav is missing.
-    picture(work + QStringLiteral("/Zasoby/a b.jpg"));                     // refused name
-    WriteFile(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"), "no picture");  // undecodable
-    WriteFile(work + QStringLiteral("/Sylaby/xyz.wav"), tone());               // unused
-    WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone());
-    WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), QByteArray());    // empty: broken
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/a b.jpg")));                     // refused name
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"), "no picture"));  // undecodable
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/xyz.wav"), tone()));               // unused
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), QByteArray()));    // empty: broken
     const Run run = tool({QStringLiteral("sprawdz"), work});
     QCOMPARE(run.code, 1);
     const QString sep = QDir::separator();
@@ -162,8 +162,8 @@ void TestPakiet::checkNamesEachFault()
     // Only missing recordings: a warning, and the game takes the pack.
     QFile::remove(work + QStringLiteral("/Zasoby/a b.jpg"));
     QFile::remove(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"));
-    WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), tone());
-    WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone());
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone()));
     const Run clean = tool({QStringLiteral("sprawdz"), work});
     QCOMPARE(clean.code, 0);
     QVERIFY(clean.output.contains(QStringLiteral("brakujących nagrań: 1")));
@@ -174,12 +174,12 @@ void TestPakiet::checkOtherPictureFolder()
     QTemporaryDir dir;
     const QString work = dir.filePath(QStringLiteral("gra"));
     const QString photos = dir.filePath(QStringLiteral("zdjęcia telefonu"));
-    picture(photos + QStringLiteral("/pies.jpg"));
-    WriteFile(photos + QStringLiteral("/pies.wav"), tone());
+    QVERIFY(picture(photos + QStringLiteral("/pies.jpg")));
+    QVERIFY(WriteFile(photos + QStringLiteral("/pies.wav"), tone()));
     // The working Zasoby's own words are not this folder's business.
-    picture(work + QStringLiteral("/Zasoby/ko-t.jpg"));
-    WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone());
-    WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), "broken");
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), "broken"));
     const Run run = tool({QStringLiteral("sprawdz"), work, QStringLiteral("--obrazki"), photos});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.output.contains(QStringLiteral("zle.wav: to nie jest nagranie")), qPrintable(run.output));
@@ -215,12 +215,12 @@ void TestPakiet::fillMakesExactlyTheMissing()
 {
     QTemporaryDir dir;
     const QString work = dir.path();
-    picture(work + QStringLiteral("/Zasoby/ja-sio.jpg"));
-    picture(work + QStringLiteral("/Zasoby/kot.jpg"));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ja-sio.jpg")));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/kot.jpg")));
     const QByteArray theirs = tone();
-    WriteFile(work + QStringLiteral("/Sylaby/ja.wav"), theirs);  // the parent's own: kept
-    WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone());
-    WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone());
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ja.wav"), theirs));  // the parent's own: kept
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone()));
 
     const Run fill = tool({QStringLiteral("uzupelnij"), work});
     QCOMPARE(fill.code, 0);
@@ -256,7 +256,7 @@ void TestPakiet::equalizeMakesANewFile()
     QTemporaryDir dir;
     const QString quiet = dir.filePath(QStringLiteral("z telefonu.wav"));
     const QString out = dir.filePath(QStringLiteral("Sylaby/ko.wav"));
-    WriteFile(quiet, tone());  // a quiet tone, about -15 dB below the pack
+    QVERIFY(WriteFile(quiet, tone()));  // a quiet tone, about -15 dB below the pack
     QDir().mkpath(dir.filePath(QStringLiteral("Sylaby")));
     const Run run = tool({QStringLiteral("wyrownaj"), quiet, out});
     QCOMPARE(run.code, 0);
@@ -266,7 +266,7 @@ void TestPakiet::equalizeMakesANewFile()
     const QByteArray before = ReadFile(out);
     QCOMPARE(tool({QStringLiteral("wyrownaj"), quiet, out}).code, 1);
     QCOMPARE(ReadFile(out), before);
-    WriteFile(dir.filePath(QStringLiteral("tekst.wav")), "hello");
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("tekst.wav")), "hello"));
     QCOMPARE(tool({QStringLiteral("wyrownaj"), dir.filePath(QStringLiteral("tekst.wav")), dir.filePath(QStringLiteral("x.wav"))}).code, 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.wav"))));
 }
@@ -274,8 +274,8 @@ void TestPakiet::equalizeMakesANewFile()
 void TestPakiet::fillWithoutVoiceSaysSoOnce()
 {
     QTemporaryDir dir;
-    picture(dir.filePath(QStringLiteral("Zasoby/ja-sio.jpg")));
-    picture(dir.filePath(QStringLiteral("Zasoby/ko-t.jpg")));
+    QVERIFY(picture(dir.filePath(QStringLiteral("Zasoby/ja-sio.jpg"))));
+    QVERIFY(picture(dir.filePath(QStringLiteral("Zasoby/ko-t.jpg"))));
     const FillResult result = FillMissing(dir.path(), dir.filePath(QStringLiteral("Zasoby")), {},
                                           dir.filePath(QStringLiteral("no-espeak-here")));
     QVERIFY(result.made.isEmpty());

@@ -44,7 +44,7 @@ private slots:
     void dragOutOfWindow();
 
 private:
-    void start(const QString &picture, bool withZle = true, const QStringList &sylaby = {});
+    [[nodiscard]] bool start(const QString &picture, bool withZle = true, const QStringList &sylaby = {});
     TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Syllables[syllable].LabelNo); }
     // Drags a tile with the left button so that its top-left lands at target.
     void drag(TileLabel *tile, QPoint target);
@@ -56,18 +56,20 @@ private:
     GameFolder *m_folder = nullptr;
 };
 
-void TestPlay::start(const QString &picture, bool withZle, const QStringList &sylaby)
+bool TestPlay::start(const QString &picture, bool withZle, const QStringList &sylaby)
 {
     m_recorder = new RecordingPlatform;
     m_folder = new GameFolder({picture});
-    m_folder->addPicture(QStringLiteral("oklaski.wav"), "oklaski");
+    if (!m_folder->addPicture(QStringLiteral("oklaski.wav"), "oklaski"))
+        return false;
     if (withZle)
-        m_folder->addPicture(QStringLiteral("zle.wav"), "zle");
+        if (!m_folder->addPicture(QStringLiteral("zle.wav"), "zle"))
+            return false;
     QDir(m_folder->path()).mkdir(QStringLiteral("Sylaby"));
     for (const QString &s : sylaby)
-        m_folder->addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), s.toUtf8());
-    QVERIFY(StartGame());
-    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+        if (!m_folder->addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), s.toUtf8()))
+            return false;
+    return StartGame() && QTest::qWaitForWindowExposed(FOperacje);
 }
 
 void TestPlay::cleanup()
@@ -77,8 +79,6 @@ void TestPlay::cleanup()
     m_folder = nullptr;
     delete m_recorder;
     m_recorder = nullptr;
-    ClickMarker = false;
-    LastClickedTile = nullptr;
 }
 
 void TestPlay::drag(TileLabel *tile, QPoint target) { DragTile(tile, target); }
@@ -112,7 +112,7 @@ void TestPlay::inFrameBoundaries()
     QFETCH(QString, fromY);
     QFETCH(int, dy);
     QFETCH(bool, inside);
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     auto *ui = FOperacje->ui;
     const QPoint target((fromX == QLatin1String("left") ? ui->ll->x() : ui->lp->x()) + dx,
                         (fromY == QLatin1String("top") ? ui->lg->y() : ui->ld->y()) + dy);
@@ -129,7 +129,7 @@ void TestPlay::inFrameBoundaries()
 
 void TestPlay::snappingAndBeeps()
 {
-    start(QStringLiteral("cho-in-ka.jpg"));
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg")));
     const int line = FOperacje->ui->ltrim->y();
     drag(tileOf(1), QPoint(60, 580));
     QCOMPARE(tileOf(1)->pos(), QPoint(60, line));
@@ -149,7 +149,7 @@ void TestPlay::snappingAndBeeps()
 
 void TestPlay::rightButtonSnapsAndChecks()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     FParametry->ui->CBGrid->setChecked(false);
     drag(tileOf(1), QPoint(60, 600));
     PlaceTile(tileOf(2), QPoint(300, 600));  // in the frame, with no release yet
@@ -164,7 +164,7 @@ void TestPlay::rightButtonSnapsAndChecks()
 
 void TestPlay::withoutGridTilesStayAndAreReadByLeft()
 {
-    start(QStringLiteral("cho-in-ka.jpg"));
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg")));
     FParametry->ui->CBGrid->setChecked(false);
     // Left to right, at three heights, the last syllable highest.
     drag(tileOf(1), QPoint(40, 610));
@@ -178,7 +178,7 @@ void TestPlay::withoutGridTilesStayAndAreReadByLeft()
 
 void TestPlay::rightOrderCompletesOnce()
 {
-    start(QStringLiteral("cho-in-ka.jpg"));
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg")));
     drag(tileOf(1), QPoint(60, 580));
     drag(tileOf(2), QPoint(300, 580));
     drag(tileOf(3), QPoint(500, 580));
@@ -220,7 +220,7 @@ void TestPlay::wrongOrder_data()
 void TestPlay::wrongOrder()
 {
     QFETCH(bool, withZle);
-    start(QStringLiteral("cho-in-ka.jpg"), withZle);
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg"), withZle));
     FOperacje->ui->BDalej->setEnabled(true);
     drag(tileOf(2), QPoint(60, 580));
     drag(tileOf(1), QPoint(300, 580));
@@ -238,7 +238,7 @@ void TestPlay::wrongOrder()
 
 void TestPlay::equalSyllablesEitherOrder()
 {
-    start(QStringLiteral("ba-ba.jpg"));
+    QVERIFY(start(QStringLiteral("ba-ba.jpg")));
     drag(tileOf(2), QPoint(60, 580));
     drag(tileOf(1), QPoint(300, 580));
     QVERIFY(FOperacje->Solved);
@@ -247,7 +247,7 @@ void TestPlay::equalSyllablesEitherOrder()
 
 void TestPlay::equalLeftGoesByTileNumber()
 {
-    start(QStringLiteral("a.jpg"));
+    QVERIFY(start(QStringLiteral("a.jpg")));
     auto *ui = FOperacje->ui;
     PlaceTile(ui->Label7, QPoint(100, 10));
     PlaceTile(ui->Label3, QPoint(100, 300));
@@ -259,7 +259,7 @@ void TestPlay::equalLeftGoesByTileNumber()
 
 void TestPlay::clickOnTileInFrameIsNotWrong()
 {
-    start(QStringLiteral("cho-in-ka.jpg"), true, {QStringLiteral("cho"), QStringLiteral("in"), QStringLiteral("ka")});
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg"), true, {QStringLiteral("cho"), QStringLiteral("in"), QStringLiteral("ka")}));
     drag(tileOf(3), QPoint(60, 580));
     drag(tileOf(1), QPoint(300, 580));
     drag(tileOf(2), QPoint(500, 580));
@@ -275,7 +275,7 @@ void TestPlay::clickOnTileInFrameIsNotWrong()
 
 void TestPlay::oneSyllableWord()
 {
-    start(QStringLiteral("kot.jpg"));
+    QVERIFY(start(QStringLiteral("kot.jpg")));
     drag(tileOf(1), QPoint(100, 580));
     QVERIFY(FOperacje->Solved);
     QTRY_COMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kot"));
@@ -284,7 +284,7 @@ void TestPlay::oneSyllableWord()
 
 void TestPlay::wholeWordPulledIntoFrame()
 {
-    start(QStringLiteral("hi-po-po-ta-mus.jpg"));
+    QVERIFY(start(QStringLiteral("hi-po-po-ta-mus.jpg")));
     auto *ui = FOperacje->ui;
     // Laid close together near the right edge: the whole word will not fit there.
     const int right = ui->lp->x();
@@ -301,7 +301,7 @@ void TestPlay::wholeWordPulledIntoFrame()
 
 void TestPlay::splitAndJoin()
 {
-    start(QStringLiteral("cho-in-ka.jpg"));
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg")));
     drag(tileOf(1), QPoint(60, 580));
     drag(tileOf(2), QPoint(300, 580));
     drag(tileOf(3), QPoint(500, 580));
@@ -343,7 +343,7 @@ void TestPlay::splitAndJoin()
 
 void TestPlay::hoverColours()
 {
-    start(QStringLiteral("ko-t.jpg"));
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
     const auto enter = [](QWidget *w) {
         QEnterEvent e(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(w, &e);
@@ -382,7 +382,7 @@ void TestPlay::longSplitInsideWindow_data()
 void TestPlay::longSplitInsideWindow()
 {
     QFETCH(QString, size);
-    start(QStringLiteral("kon-stan-ty-no-po-li-tań-czy-kow-ski.jpg"));
+    QVERIFY(start(QStringLiteral("kon-stan-ty-no-po-li-tań-czy-kow-ski.jpg")));
     FParametry->findChild<QRadioButton *>(size)->setChecked(true);
     auto *ui = FOperacje->ui;
     const int step = (ui->lp->x() - ui->ll->x() - 20) / 10;
@@ -431,7 +431,7 @@ void TestPlay::dragOutOfWindow()
 {
     QFETCH(QString, picture);
     QFETCH(QPoint, pulledTo);
-    start(picture);
+    QVERIFY(start(picture));
     TileLabel *tile = tileOf(1);
     drag(tile, pulledTo);
     // The letters as drawn: the tile's dark pixels. Of those on the board,

@@ -269,7 +269,7 @@ void TestPlayer::firstWordSpokenAfterShow()
     m_player = nullptr;
     GameFolder folder({QStringLiteral("cho-in-ka.jpg")});
     if (recording)
-        folder.addPicture(QStringLiteral("choinka.wav"), "choinka");
+        QVERIFY(folder.addPicture(QStringLiteral("choinka.wav"), "choinka"));
     QVERIFY(CreateGame());
     FParametry->ui->CBNoGlos->setChecked(noGlos);
     FOperacje->show();

@@ -52,7 +52,7 @@ private slots:
     void enterPressesFocusedButton();
 
 private:
-    void start(const QStringList &pictures);
+    [[nodiscard]] bool start(const QStringList &pictures);
     QString otherFolder(const QStringList &pictures);
     void choose(const QString &folder) { FParametry->ui->DEKatalog->setDirectory(folder); }
 
@@ -61,12 +61,11 @@ private:
     QTemporaryDir m_other;
 };
 
-void TestSettings::start(const QStringList &pictures)
+bool TestSettings::start(const QStringList &pictures)
 {
     m_recorder = new RecordingPlatform;
     m_folder = new GameFolder(pictures);
-    QVERIFY(StartGame());
-    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    return StartGame() && QTest::qWaitForWindowExposed(FOperacje);
 }
 
 QString TestSettings::otherFolder(const QStringList &pictures)
@@ -113,7 +112,7 @@ void TestSettings::nameCheck()
 {
     QFETCH(QStringList, names);
     QFETCH(QString, message);
-    start({QStringLiteral("kot.jpg")});
+    QVERIFY(start({QStringLiteral("kot.jpg")}));
     const QString folder = otherFolder(names);
     m_recorder->messages.clear();
     FParametry->show();
@@ -149,7 +148,7 @@ void TestSettings::badFolderAtStartEnds()
 
 void TestSettings::noPicturesFolder()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     choose(otherFolder({}));
     QCOMPARE(m_recorder->errors, QStringList{NoPictures});
@@ -167,7 +166,7 @@ void TestSettings::noPicturesFolder()
 
 void TestSettings::goodFolderDealsOnOk()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     FParametry->BOKClick();  // no change: nothing is dealt
     QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-t.jpg"));
@@ -185,7 +184,7 @@ void TestSettings::goodFolderDealsOnOk()
 
 void TestSettings::typedPathAppliesWhenFinished()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     QVERIFY(QTest::qWaitForWindowExposed(FParametry));
     const QString target = otherFolder({QStringLiteral("ry-ba.jpg")});
@@ -220,7 +219,7 @@ void TestSettings::newFolderNewRecord()
     QStringList five;
     for (const char *n : {"a-a.jpg", "b-b.jpg", "c-c.jpg", "d-d.jpg", "e-e.jpg"})
         five << QString::fromLatin1(n);
-    start(five);
+    QVERIFY(start(five));
     for (int i = 0; i < 4; ++i)
         FOperacje->BDalejClick();  // all five shown
     FParametry->show();
@@ -235,7 +234,7 @@ void TestSettings::newFolderNewRecord()
 
 void TestSettings::puzzleStaysSolvable()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     choose(otherFolder({QStringLiteral("ry-ba.jpg")}));
     FParametry->hide();  // the parent looks back at the board before "OK"
@@ -247,7 +246,7 @@ void TestSettings::puzzleStaysSolvable()
 
 void TestSettings::countBesideItsCaption()
 {
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     auto *ui = FParametry->ui;
     QCOMPARE(ui->Label1->text(), QStringLiteral("Liczba obrazków typu jpg w aktualnym katalogu :"));
     QVERIFY(ui->Label1->width() >= ui->Label1->sizeHint().width());
@@ -272,7 +271,7 @@ void TestSettings::typedPathCheckedBeforeLeaving()
 {
     QFETCH(QString, leaving);
     QFETCH(QString, folder);
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     QVERIFY(QTest::qWaitForWindowExposed(FParametry));
     const QString target = otherFolder(folder == QLatin1String("empty") ? QStringList() : QStringList{folder});
@@ -323,7 +322,7 @@ void TestSettings::enterPressesFocusedButton()
     QFETCH(QString, button);
     QFETCH(QString, poziom);
     QFETCH(bool, open);
-    start({QStringLiteral("ko-t.jpg")});
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->show();
     QVERIFY(QTest::qWaitForWindowExposed(FParametry));
     FParametry->ui->EPoziom->setText(QStringLiteral("5"));

@@ -174,7 +174,7 @@ void TestStartup::endsCleanlyOnSignal()
     // leave nothing behind but the user's one private folder.
     QFETCH(int, signal);
     GameFolder folder({QStringLiteral("ko-gut.jpg")});
-    folder.addPicture(QStringLiteral("kogut.wav"), QByteArray("RIFF"));
+    QVERIFY(folder.addPicture(QStringLiteral("kogut.wav"), QByteArray("RIFF")));
     QTemporaryDir runtime, temp;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -33,11 +33,11 @@ void TestUserFolder::init()
     QDir().mkpath(m_root.path());
     m_pack = m_root.filePath(QStringLiteral("pack"));
     m_work = m_root.filePath(QStringLiteral("dom/.local/share/wyrazogram"));
-    WriteFile(m_pack + QStringLiteral("/Zasoby/ko-t.jpg"), "picture");
-    WriteFile(m_pack + QStringLiteral("/Zasoby/kot.wav"), "word");
-    WriteFile(m_pack + QStringLiteral("/Zasoby/zle.wav"), "wrong");
-    WriteFile(m_pack + QStringLiteral("/Sylaby/ko.wav"), "ko");
-    WriteFile(m_pack + QStringLiteral("/Sylabizacja/ko-t.wav"), "ko-t");
+    QVERIFY(WriteFile(m_pack + QStringLiteral("/Zasoby/ko-t.jpg"), "picture"));
+    QVERIFY(WriteFile(m_pack + QStringLiteral("/Zasoby/kot.wav"), "word"));
+    QVERIFY(WriteFile(m_pack + QStringLiteral("/Zasoby/zle.wav"), "wrong"));
+    QVERIFY(WriteFile(m_pack + QStringLiteral("/Sylaby/ko.wav"), "ko"));
+    QVERIFY(WriteFile(m_pack + QStringLiteral("/Sylabizacja/ko-t.wav"), "ko-t"));
 }
 
 void TestUserFolder::madeAsLinks()
@@ -56,15 +56,15 @@ void TestUserFolder::refreshKeepsParentsFiles()
     QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
     // The parent's own: a picture, a recording that replaces the pack's, a
     // link to a file elsewhere, and a dangling link of their own.
-    WriteFile(m_work + QStringLiteral("/Zasoby/pies.jpg"), "their picture");
+    QVERIFY(WriteFile(m_work + QStringLiteral("/Zasoby/pies.jpg"), "their picture"));
     QFile::remove(m_work + QStringLiteral("/Zasoby/kot.wav"));
-    WriteFile(m_work + QStringLiteral("/Zasoby/kot.wav"), "their voice");
-    WriteFile(m_root.filePath(QStringLiteral("elsewhere/pies.wav")), "elsewhere");
+    QVERIFY(WriteFile(m_work + QStringLiteral("/Zasoby/kot.wav"), "their voice"));
+    QVERIFY(WriteFile(m_root.filePath(QStringLiteral("elsewhere/pies.wav")), "elsewhere"));
     QVERIFY(QFile::link(m_root.filePath(QStringLiteral("elsewhere/pies.wav")), m_work + QStringLiteral("/Zasoby/pies.wav")));
     QVERIFY(QFile::link(m_root.filePath(QStringLiteral("gone.wav")), m_work + QStringLiteral("/Sylaby/ta.wav")));
     // A newer pack: one file less, one more.
     QFile::remove(m_pack + QStringLiteral("/Zasoby/zle.wav"));
-    WriteFile(m_pack + QStringLiteral("/Sylaby/t.wav"), "t");
+    QVERIFY(WriteFile(m_pack + QStringLiteral("/Sylaby/t.wav"), "t"));
 
     QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
     QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
@@ -80,7 +80,7 @@ void TestUserFolder::refreshKeepsParentsFiles()
 
 void TestUserFolder::folderNameTaken()
 {
-    WriteFile(m_work + QStringLiteral("/Sylaby"), "a file where a folder belongs");
+    QVERIFY(WriteFile(m_work + QStringLiteral("/Sylaby"), "a file where a folder belongs"));
     const QString error = PrepareUserFolder(m_pack, m_work);
     QVERIFY(error.startsWith(QStringLiteral("Nie mogę utworzyć folderu roboczego gry:\n")));
     QVERIFY(error.endsWith(QStringLiteral("Sylaby")));
