@@ -34,13 +34,19 @@ private slots:
 void TestAbout::text_data()
 {
     QTest::addColumn<int>("pictures");
-    QTest::newRow("7 pictures") << 7;
-    QTest::newRow("1 picture") << 1;
+    QTest::addColumn<QString>("countLine");
+    QTest::newRow("7 pictures") << 7
+                                << QStringLiteral("zawiera 7 par obrazek-dźwięk. Wszystkie 7 elementy graficzne i "
+                                                  "dźwiękowe zostały utworzone");
+    QTest::newRow("1 picture") << 1
+                               << QStringLiteral("zawiera 1 par obrazek-dźwięk. Wszystkie 1 elementy graficzne i "
+                                                 "dźwiękowe zostały utworzone");
 }
 
 void TestAbout::text()
 {
     QFETCH(int, pictures);
+    QFETCH(QString, countLine);
     RecordingPlatform recorder;
     QStringList names;
     for (int i = 0; i < pictures; ++i)
@@ -58,9 +64,7 @@ void TestAbout::text()
     QCOMPARE(FParametry->ui->FileListBox1->count(), 2);
     const QStringList lines = AboutWindow()->ui->Memo1->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 21);
-    const QString n = QString::number(pictures);
-    QCOMPARE(lines[11], QStringLiteral("zawiera ") + n + QStringLiteral(" par obrazek-dźwięk. Wszystkie ") + n
-                            + QStringLiteral(" elementy graficzne i dźwiękowe zostały utworzone"));
+    QCOMPARE(lines[11], countLine);
     QCOMPARE(lines[15], QStringLiteral("Użytkownik, zmieniając zawartość bazy danych, powinien przestrzegać praw "
                                        "autorskich do zdjęć i nagrań"));
     const QStringList fixed = {

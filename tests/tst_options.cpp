@@ -352,9 +352,8 @@ void TestOptions::splitViewRebuilt()
     const TileLabel *second = FOperacje->UchwytDoEtyk(2);
     QCOMPARE(second->text(), QStringLiteral("t"));
     QCOMPARE(second->font().pointSize(), 44);
-    // Spaced for the big letters.
-    QCOMPARE(second->x() - first->x() - first->width(),
-             FOperacje->UchwytDoKreski(1)->width() + 7 * FOperacje->ui->LMS->width());
+    // Spaced for the big letters: the dash and seven spaces.
+    QCOMPARE(second->x() - first->x() - first->width(), 46 + 7 * 3);
 }
 
 void TestOptions::colourOnOk_data()

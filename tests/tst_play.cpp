@@ -318,14 +318,14 @@ void TestPlay::splitAndJoin()
     for (int i = 0; i < row.size(); ++i) {
         QVERIFY(!row[i]->isHidden());
         QCOMPARE(row[i]->y(), whole.y());
-        if (i > 0)
-            QVERIFY2(row[i]->x() > row[i - 1]->x(), qPrintable(row[i]->objectName()));
     }
-    const int space = ui->LMS->width();
-    QVERIFY(space > 0);
-    QCOMPARE(ui->LKreska02->x(), ui->Label1->x() + ui->Label1->width() + space);
-    QCOMPARE(ui->Label2->x(), ui->Label1->x() + ui->Label1->width() + ui->LKreska01->width() + 5 * space);
-    QCOMPARE(ui->Label3->x(), ui->Label2->x() + ui->Label2->width() + ui->LKreska01->width() + 5 * space);
+    // Medium letters: a dash one space after a syllable, the next syllable
+    // the dash and five spaces after it, nothing over anything else.
+    for (int i = 1; i < row.size(); ++i)
+        QVERIFY2(row[i]->x() >= row[i - 1]->x() + row[i - 1]->width(), qPrintable(row[i]->objectName()));
+    QCOMPARE(ui->LKreska02->x() - (ui->Label1->x() + ui->Label1->width()), 3);
+    QCOMPARE(ui->Label2->x() - (ui->Label1->x() + ui->Label1->width()), 39 + 5 * 3);
+    QCOMPARE(ui->Label3->x() - (ui->Label2->x() + ui->Label2->width()), 39 + 5 * 3);
     QCOMPARE(ui->Label1->pos(), whole);
     // The syllables can be clicked, not dragged.
     const QPoint at = ui->Label2->pos();
