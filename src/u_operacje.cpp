@@ -5,6 +5,7 @@
 #include "boardlayout.h"
 #include "filelistbox.h"
 #include "flagtimer.h"
+#include "packlayout.h"
 #include "paths.h"
 #include "pictureloader.h"
 #include "platform.h"
@@ -31,6 +32,7 @@ std::array<TLabel_and_Content, 11> Syllables;
 QSet<int> UsedPictures;
 int LastPictureIndex = -1;
 QString PictureFolder;
+PackLayout GameLayout() { return PackLayout(currentDirectory(), PictureFolder); }
 std::array<int, 11> TileStartLeft{};
 std::array<int, 11> TileStartTop{};
 TMediaPlayerSki *Player = nullptr;
@@ -248,12 +250,12 @@ void TFOperacje::FormShow()
     ui->BPomin->setVisible(settings.CBPomin->isChecked()
                            && SyllableCount >= settings.EPoziom->text().toInt());
 
-    WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
+    WrongSoundPath = GameLayout().wrong();
 }
 
 void TFOperacje::SpeakWordLater()
 {
-    const QString path = PictureFolder + Word() + QStringLiteral(".wav");
+    const QString path = GameLayout().word(Word());
     if (QFileInfo(path).isFile()) {
         Player->FileName = path;
         Player->Delayed = true;
@@ -505,8 +507,7 @@ void TFOperacje::Label1Click(TileLabel *tile)
     if (TileDragged)
         return;
     const QString syllable = QString(tile->text()).remove(u'-');
-    const QString path = joinPath(joinPath(currentDirectory(), QStringLiteral("Sylaby")),
-                                  syllable + QStringLiteral(".wav"));
+    const QString path = GameLayout().syllable(syllable);
     if (QFileInfo(path).isFile()) {
         Player->FileName = path;
         Player->Delayed = false;
@@ -515,7 +516,7 @@ void TFOperacje::Label1Click(TileLabel *tile)
         Player->Play();
         LastClickedTile = tile;
     } else if (SyllableCount == 1) {
-        PlayIfExists(PictureFolder + syllable + QStringLiteral(".wav"));
+        PlayIfExists(GameLayout().syllableStandIn(syllable));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 
 class FlagTimer;
+class PackLayout;
 class TMediaPlayerSki;
 class QLabel;
 class QKeyEvent;
@@ -32,6 +33,8 @@ extern std::array<TLabel_and_Content, 11> Syllables;
 extern QSet<int> UsedPictures;
 extern int LastPictureIndex;
 extern QString PictureFolder;
+// The recordings of the working folder and PictureFolder.
+PackLayout GameLayout();
 extern std::array<int, 11> TileStartLeft;
 extern std::array<int, 11> TileStartTop;
 extern TMediaPlayerSki *Player;
