@@ -1,6 +1,7 @@
 #include "packcheck.h"
 #include "packfill.h"
 #include "packlayout.h"
+#include "speech.h"
 #include "syllables.h"
 #include "userfolder.h"
 
