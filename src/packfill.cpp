@@ -30,8 +30,13 @@ bool writeFinished(const QString &path, Clip clip, QString &error)
 {
     EvenLoudness(clip);
     AddMargins(clip);
+    const QByteArray wav = EncodeWav16(clip.samples, clip.rate);
+    if (wav.isEmpty()) {
+        error = QStringLiteral("nie mogę zapisać %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).path());
-    return WriteNewFile(path, EncodeWav16(clip.samples, clip.rate), error);
+    return WriteNewFile(path, wav, error);
 }
 
 } // namespace

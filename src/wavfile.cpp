@@ -112,11 +112,8 @@ QByteArray EncodeWav16(const std::vector<float> &samples, int rate)
 
 bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error)
 {
+    // No look first: only the rename itself decides, whatever appears meanwhile.
     const QFileInfo target(path);
-    if (target.exists() || target.isSymLink()) {
-        error = exists(path);
-        return false;
-    }
     // Hidden, and no .wav: the pack check never takes it for a recording.
     QFile temp;
     for (int tries = 0;; ++tries) {
