@@ -26,7 +26,8 @@ Clip ReadMono(SoundSource &source)
 bool ReadMono(const QString &path, Clip &clip)
 {
     const std::unique_ptr<SoundSource> source = OpenSoundFile(path);
-    if (!source)
+    // A rate past any recorder's is a header's lie, and its margins alone would take gigabytes.
+    if (!source || source->rate() > MaxRate)
         return false;
     clip = ReadMono(*source);
     return true;

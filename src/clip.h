@@ -17,9 +17,13 @@ struct Clip
 // the shared sounds are made as loud.
 constexpr double PackLevel = -20.0;
 
+// The highest rate a file may claim (twice the fastest recorders').
+constexpr int MaxRate = 768000;
+
 // The whole sound, its channels mixed.
 Clip ReadMono(SoundSource &source);
-// The same from a file of any format the decoder knows; false when it is no sound.
+// The same from a file of any format the decoder knows; false when it is no
+// sound or claims a rate above MaxRate.
 bool ReadMono(const QString &path, Clip &clip);
 // Without the quiet at both ends (below 0.1 % of full scale); empty when
 // nothing is louder.

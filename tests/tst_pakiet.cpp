@@ -89,6 +89,10 @@ private slots:
     void fillMakesExactlyTheMissing();
     void equalizeMakesANewFile();
     void fillWithoutVoiceSaysSoOnce();
+    void readMono_data();
+    void readMono();
+    void levelAtAnyRate_data();
+    void levelAtAnyRate();
     void trimSilence_data();
     void trimSilence();
     void encodeWav_data();
@@ -291,6 +295,61 @@ void TestPakiet::fillWithoutVoiceSaysSoOnce()
     QCOMPARE(result.failed.size(), 1);
     QVERIFY(result.failed[0].contains(QStringLiteral("pakiet espeak-ng")));
     QVERIFY(QDir(dir.filePath(QStringLiteral("Sylaby"))).isEmpty());
+}
+
+void TestPakiet::readMono_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("1 Hz") << 1 << true;
+    QTest::newRow("8 kHz") << 8000 << true;
+    QTest::newRow("768 kHz") << MaxRate << true;
+    QTest::newRow("2 GHz") << 2000000000 << false;
+}
+
+void TestPakiet::readMono()
+{
+    QFETCH(int, rate);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stereo.wav"));
+    // Two channels, their frames (0.5, -0.25), (-1, 1), (0.25, 0.25).
+    WriteFile(path, QByteArray("RIFF") + QByteArray::fromHex("30000000") + "WAVEfmt "
+                        + QByteArray::fromHex("10000000" "0100" "0200") + QByteArray(reinterpret_cast<const char *>(&rate), 4)
+                        + QByteArray::fromHex("00000000" "0400" "1000") + "data"
+                        + QByteArray::fromHex("0c000000" "0040" "00e0" "0080" "ff7f" "0020" "0020"));
+    Clip clip;
+    QCOMPARE(ReadMono(path, clip), read);
+    if (read) {
+        QCOMPARE(clip.rate, rate);
+        QCOMPARE(clip.samples.size(), size_t(3));
+        QCOMPARE(clip.samples[0], 0.125f);
+        QVERIFY(std::abs(clip.samples[1]) < 1e-4f);
+        QCOMPARE(clip.samples[2], 0.25f);
+    }
+}
+
+void TestPakiet::levelAtAnyRate_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<float>("amplitude");
+    QTest::addColumn<double>("level");
+    // A square wave: its power is its amplitude squared, in every window.
+    QTest::newRow("1 Hz, full scale") << 1 << 1.f << 0.0;
+    QTest::newRow("19 Hz, half") << 19 << 0.5f << -6.02;
+    QTest::newRow("8 kHz, half") << 8000 << 0.5f << -6.02;
+    QTest::newRow("8 kHz, silence") << 8000 << 0.f << -100.0;
+}
+
+void TestPakiet::levelAtAnyRate()
+{
+    QFETCH(int, rate);
+    QFETCH(float, amplitude);
+    QFETCH(double, level);
+    std::vector<float> samples(size_t(std::max(rate, 20)));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = i % 2 ? amplitude : -amplitude;
+    QVERIFY2(std::abs(ActiveLevel(samples, rate) - level) < 0.01, qPrintable(QString::number(ActiveLevel(samples, rate))));
 }
 
 void TestPakiet::trimSilence_data()
