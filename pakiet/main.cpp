@@ -1,5 +1,7 @@
 #include "packcheck.h"
 #include "packfill.h"
+#include "packlayout.h"
+#include "speech.h"
 #include "syllables.h"
 #include "userfolder.h"
 
@@ -156,7 +158,7 @@ int main(int argc, char *argv[])
     if (work.isEmpty())
         work = UserWorkingFolder();
     if (pictures.isEmpty())
-        pictures = QDir(work).filePath(QStringLiteral("Zasoby"));
+        pictures = PackLayout::resourcesOf(work);
     if (!QFileInfo(work).isDir() || !QFileInfo(pictures).isDir()) {
         err() << "Nie ma takiego folderu gry: " << native(QFileInfo(pictures).isDir() ? work : pictures) << "\n"
               << "Folder roboczy gry zawiera folder Zasoby (oraz Sylaby i Sylabizacja).\n";

@@ -5,7 +5,7 @@
 #include "ui_operacje.h"
 
 #include "flagtimer.h"
-#include "paths.h"
+#include "packlayout.h"
 #include "tilelabel.h"
 #include "u_parametry.h"
 #include "u_pudlo.h"
@@ -102,20 +102,19 @@ void TFOperacje::BPodpowiedzClick()
 void TFOperacje::BGrajClick()
 {
     if (!FParametry->ui->CBNoGlos->isChecked())
-        PlayIfExists(PictureFolder + Word() + QStringLiteral(".wav"));
+        PlayIfExists(GameLayout().word(Word()));
     if (FParametry->ui->CBPodpZgas->isChecked())
         ui->BGraj->hide();
 }
 
 void TFOperacje::BSylabizujClick()
 {
-    const QString path = joinPath(joinPath(currentDirectory(), QStringLiteral("Sylabizacja")),
-                                  BaseName() + QStringLiteral(".wav"));
+    const QString path = GameLayout().syllabified(BaseName());
     if (QFileInfo(path).isFile()) {
         PlayIfExists(path);
     } else if (SyllableCount == 1) {
         // Played unchecked: a missing recording ends in the player's beep.
-        Player->FileName = PictureFolder + BaseName() + QStringLiteral(".wav");
+        Player->FileName = GameLayout().syllabifiedStandIn(BaseName());
         Player->Delayed = false;
         Player->Play();
     }

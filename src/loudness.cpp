@@ -1,5 +1,6 @@
 #include "loudness.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,7 +24,8 @@ double meanPower(const std::vector<double> &windows, double floorDb)
 
 double ActiveLevel(const std::vector<float> &samples, int rate)
 {
-    const size_t window = size_t(rate > 0 ? rate / 20 : 1);
+    // At least a sample: below 20 Hz a 50 ms window holds none.
+    const size_t window = size_t(std::max(rate / 20, 1));
     std::vector<double> powers;
     for (size_t start = 0; start + window <= samples.size(); start += window) {
         double sum = 0;

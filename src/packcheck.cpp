@@ -1,6 +1,7 @@
 #include "packcheck.h"
 
 #include "catalogue.h"
+#include "packlayout.h"
 #include "soundstream.h"
 #include "wordname.h"
 
@@ -10,8 +11,6 @@
 #include <QSet>
 
 namespace {
-
-QString join(const QString &folder, const QString &name) { return QDir(folder).filePath(name); }
 
 bool isWav(const QFileInfo &file) { return file.suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0; }
 
@@ -52,23 +51,21 @@ int PackReport::missing() const
 QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString &workFolder,
                                           const QString &pictureFolder)
 {
+    const PackLayout layout(workFolder, pictureFolder);
     const QStringList syllables = SplitSyllables(picture);
-    const QString base = StripExtension(picture);
-    const QString wordFile = join(pictureFolder, syllables.join(QString()) + QStringLiteral(".wav"));
     const bool one = syllables.size() == 1;
-    // A one-syllable word falls back on the word's own recording.
-    const auto present = [&](const QString &path) {
-        return QFileInfo(path).isFile() || (one && QFileInfo(wordFile).isFile());
+    const auto recording = [](const QString &what, const QString &path, const QString &standIn) {
+        return PackReport::Recording{what, path, standIn,
+                                     QFileInfo(path).isFile() || (!standIn.isEmpty() && QFileInfo(standIn).isFile())};
     };
     QList<PackReport::Recording> out;
-    out.append({QStringLiteral("wyraz"), wordFile, QFileInfo(wordFile).isFile()});
-    for (const QString &s : syllables) {
-        const QString path = join(join(workFolder, QStringLiteral("Sylaby")), s + QStringLiteral(".wav"));
-        out.append({QStringLiteral("sylaba ") + s, path, present(path)});
-    }
-    const QString syllabified =
-        join(join(workFolder, QStringLiteral("Sylabizacja")), base + QStringLiteral(".wav"));
-    out.append({QStringLiteral("sylabizacja"), syllabified, present(syllabified)});
+    out.append(recording(QStringLiteral("wyraz"), layout.word(syllables.join(QString())), QString()));
+    for (const QString &s : syllables)
+        out.append(recording(QStringLiteral("sylaba ") + s, layout.syllable(s),
+                             one ? layout.syllableStandIn(s) : QString()));
+    const QString base = StripExtension(picture);
+    out.append(recording(QStringLiteral("sylabizacja"), layout.syllabified(base),
+                         one ? layout.syllabifiedStandIn(base) : QString()));
     return out;
 }
 
@@ -83,7 +80,7 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
             report.refused << picture + QStringLiteral(": ") + QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
             continue;
         }
-        if (!pictureDecodes(join(pictureFolder, picture)))
+        if (!pictureDecodes(QDir(pictureFolder).filePath(picture)))
             report.undecodable << picture;
         PackReport::Word word{picture, RecordingsOf(picture, workFolder, pictureFolder)};
         for (const PackReport::Recording &r : word.recordings)
@@ -92,18 +89,15 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
     }
 
     // Every recording the game may reach, in the folders it reads them from.
-    const QString zasoby = join(workFolder, QStringLiteral("Zasoby"));
-    const QStringList shared = {join(zasoby, QStringLiteral("zle.wav")), join(zasoby, QStringLiteral("oklaski.wav"))};
-    for (const QString &s : shared)
+    const PackLayout layout(workFolder, pictureFolder);
+    for (const QString &s : {layout.wrong(), layout.applause()})
         used.insert(QFileInfo(s).absoluteFilePath());
     // The working Zasoby beside another picture folder holds other words:
     // only its shared sounds are looked at there.
     struct Folder { QString path; bool all; };
-    QList<Folder> folders = {{pictureFolder, true},
-                             {join(workFolder, QStringLiteral("Sylaby")), true},
-                             {join(workFolder, QStringLiteral("Sylabizacja")), true}};
-    if (QFileInfo(zasoby).absoluteFilePath() != QFileInfo(pictureFolder).absoluteFilePath())
-        folders.append({zasoby, false});
+    QList<Folder> folders = {{pictureFolder, true}, {layout.syllableFolder(), true}, {layout.syllabifiedFolder(), true}};
+    if (QFileInfo(layout.resources()).absoluteFilePath() != QFileInfo(pictureFolder).absoluteFilePath())
+        folders.append({layout.resources(), false});
     for (const Folder &folder : folders) {
         const QFileInfoList files = QDir(folder.path).entryInfoList(
             QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

@@ -12,8 +12,9 @@ struct PackReport
     struct Recording
     {
         QString what;  // "wyraz", "sylaba ko", "sylabizacja"
-        QString path;  // where the game looks for it first
-        bool present = false;
+        QString path;     // where the game looks for it first
+        QString standIn;  // where it looks next (one-syllable words), or empty
+        bool present = false;  // at either place
     };
     struct Word
     {
@@ -33,6 +34,7 @@ struct PackReport
 
 PackReport CheckPack(const QString &workFolder, const QString &pictureFolder);
 
-// Where the game looks for a word's recordings, in its own order.
+// Where the game looks for a word's recordings (see PackLayout): the word,
+// each syllable, the syllabified word.
 QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString &workFolder,
                                           const QString &pictureFolder);

@@ -47,7 +47,9 @@ public:
         io.seek = [](sf_count_t offset, int whence, void *self) -> sf_count_t {
             auto *s = static_cast<SndfileSource *>(self);
             const sf_count_t size = s->m_bytes.size();
-            sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? s->m_at + offset : size + offset;
+            // The offset comes from the file: bounded first, so the sum cannot overflow.
+            offset = std::clamp<sf_count_t>(offset, -size, size);
+            const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? s->m_at + offset : size + offset;
             s->m_at = std::clamp<sf_count_t>(to, 0, size);
             return s->m_at;
         };

@@ -25,7 +25,7 @@ protected:
 };
 
 // A sound file of any format the decoder knows, recognised by its content.
-// open() reads only the header; a file that is no sound gives nullptr.
+// Only the header is read here; a file that is no sound gives nullptr.
 std::unique_ptr<SoundSource> OpenSoundFile(const QString &path);
 // The same from bytes in memory (kept by the source).
 std::unique_ptr<SoundSource> OpenSoundData(const QByteArray &bytes);

@@ -5,6 +5,7 @@
 #include "boardlayout.h"
 #include "filelistbox.h"
 #include "flagtimer.h"
+#include "packlayout.h"
 #include "paths.h"
 #include "pictureloader.h"
 #include "platform.h"
@@ -31,6 +32,7 @@ std::array<TLabel_and_Content, 11> &Syllables = GameBoard().syllables;
 QSet<int> UsedPictures;
 int LastPictureIndex = -1;
 QString PictureFolder;
+PackLayout GameLayout() { return PackLayout(currentDirectory(), PictureFolder); }
 std::array<int, 11> &TileStartLeft = GameBoard().startLeft;
 std::array<int, 11> &TileStartTop = GameBoard().startTop;
 TMediaPlayerSki *Player = nullptr;
@@ -377,12 +379,12 @@ void TFOperacje::FormShow()
     ui->BPomin->setVisible(settings.CBPomin->isChecked()
                            && SyllableCount >= settings.EPoziom->text().toInt());
 
-    WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
+    WrongSoundPath = GameLayout().wrong();
 }
 
 void TFOperacje::SpeakWordLater()
 {
-    const QString path = PictureFolder + Word() + QStringLiteral(".wav");
+    const QString path = GameLayout().word(Word());
     if (QFileInfo(path).isFile()) {
         Player->FileName = path;
         Player->Delayed = true;
@@ -579,8 +581,7 @@ void TFOperacje::Label1Click(TileLabel *tile)
     if (TileDragged)
         return;
     const QString syllable = QString(m_board.tiles[TileNumber(tile)].caption).remove(u'-');
-    const QString path = joinPath(joinPath(currentDirectory(), QStringLiteral("Sylaby")),
-                                  syllable + QStringLiteral(".wav"));
+    const QString path = GameLayout().syllable(syllable);
     if (QFileInfo(path).isFile()) {
         Player->FileName = path;
         Player->Delayed = false;
@@ -589,7 +590,7 @@ void TFOperacje::Label1Click(TileLabel *tile)
         Player->Play();
         LastClickedTile = tile;
     } else if (SyllableCount == 1) {
-        PlayIfExists(PictureFolder + syllable + QStringLiteral(".wav"));
+        PlayIfExists(GameLayout().syllableStandIn(syllable));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class FlagTimer;
+class PackLayout;
 class TMediaPlayerSki;
 class QLabel;
 class QKeyEvent;
@@ -27,6 +28,8 @@ extern std::array<TLabel_and_Content, 11> &Syllables;
 extern QSet<int> UsedPictures;
 extern int LastPictureIndex;
 extern QString PictureFolder;
+// The recordings of the working folder and PictureFolder.
+PackLayout GameLayout();
 extern std::array<int, 11> &TileStartLeft;
 extern std::array<int, 11> &TileStartTop;
 extern TMediaPlayerSki *Player;

@@ -1,6 +1,7 @@
 #include "u_parametry.h"
 #include "ui_parametry.h"
 
+#include "packlayout.h"
 #include "paths.h"
 #include "platform.h"
 #include "wordname.h"
@@ -22,7 +23,7 @@ QString BadPictureName;
 
 namespace {
 
-QString ApplauseSound() { return joinPath(resourcesFolder(), QStringLiteral("oklaski.wav")); }
+QString ApplauseSound() { return GameLayout().applause(); }
 
 const QString NoPicturesMessage = QStringLiteral(
     "Brak obrazków typu JPG w wybranym katalogu.\r\n"
@@ -140,7 +141,7 @@ void TFParametry::ApplyDefaults()
     }
     ui->RBMedium->setChecked(true);
     ui->RBDefault->setChecked(true);
-    FOperacje->WrongSoundPath = joinPath(resourcesFolder(), QStringLiteral("zle.wav"));
+    FOperacje->WrongSoundPath = GameLayout().wrong();
 }
 
 void TFParametry::DEKatalogChange()

@@ -1,10 +1,14 @@
 // Checks the bundled pack: every picture is an 800 x 800 JPG named by the
 // grammar, every recording the game looks up for it is there and sound, and
-// all of them are equally loud. Prints the loudness of each.
+// all of them are equally loud. Prints the loudness of each. And the pack
+// check looks where the game looks.
 
 #include "catalogue.h"
 #include "loudness.h"
 #include "packcheck.h"
+#include "testsupport.h"
+#include "tilelabel.h"
+#include "u_operacje.h"
 #include "wordname.h"
 
 #include <QDir>
@@ -14,6 +18,8 @@
 #include <QImageReader>
 #include <QTest>
 #include <QtEndian>
+
+#include <functional>
 
 namespace {
 
@@ -90,6 +96,8 @@ private slots:
     void recordings();
     void words();
     void equallyLoud();
+    void checkLooksWhereTheGamePlays_data();
+    void checkLooksWhereTheGamePlays();
 
 private:
     QDir m_data{QStringLiteral(WYRAZOGRAM_DATA_DIR)};
@@ -153,8 +161,7 @@ void TestPack::recordings_data()
     // own recording stands in for its syllable and its syllabified form.
     for (const QString &name : m_pictures) {
         for (const PackReport::Recording &r : RecordingsOf(name, m_data.path(), m_data.filePath(QStringLiteral("Zasoby")))) {
-            const QString path = m_data.relativeFilePath(QFileInfo(r.path).isFile() ? r.path
-                : m_data.filePath(QStringLiteral("Zasoby/") + SplitSyllables(name).join(QString()) + QStringLiteral(".wav")));
+            const QString path = m_data.relativeFilePath(QFileInfo(r.path).isFile() ? r.path : r.standIn);
             add(path, path.startsWith(QStringLiteral("Sylabizacja")) ? 8 : path.startsWith(QStringLiteral("Sylaby")) ? 2 : 4);
         }
     }
@@ -195,6 +202,59 @@ void TestPack::equallyLoud()
     QVERIFY2(spread <= 2.0, qPrintable(QStringLiteral("%1 dB from %2 to %3")
                                            .arg(spread, 0, 'f', 1)
                                            .arg(levels.first(), levels.last())));
+}
+
+void TestPack::checkLooksWhereTheGamePlays_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("files");  // under the working folder, each holding its own name
+    QTest::newRow("three syllables") << "cho-in-ka.jpg"
+        << QStringList{"Zasoby/choinka.wav", "Sylaby/cho.wav", "Sylaby/in.wav", "Sylaby/ka.wav", "Sylabizacja/cho-in-ka.wav"};
+    QTest::newRow("a syllable and the syllabified word missing") << "ko-t.jpg" << QStringList{"Zasoby/kot.wav", "Sylaby/t.wav"};
+    QTest::newRow("one syllable, own recordings") << "kot.jpg"
+        << QStringList{"Zasoby/kot.wav", "Sylaby/kot.wav", "Sylabizacja/kot.wav"};
+    QTest::newRow("one syllable, the word stands in") << "kot.jpg" << QStringList{"Zasoby/kot.wav"};
+    QTest::newRow("one syllable, its own beside the word") << "pies.jpg"
+        << QStringList{"Zasoby/pies.wav", "Sylabizacja/pies.wav"};
+}
+
+void TestPack::checkLooksWhereTheGamePlays()
+{
+    QFETCH(QString, picture);
+    QFETCH(QStringList, files);
+    RecordingPlatform platform;
+    GameFolder folder({picture});
+    for (const QString &f : files)
+        QVERIFY(WriteFile(folder.path() + u'/' + f, f.toUtf8()));
+    const QList<PackReport::Recording> recordings = RecordingsOf(picture, folder.path(), folder.zasoby());
+    QCOMPARE(recordings.size(), SplitSyllables(picture).size() + 2);
+    // What the game plays for a recording the check lists: the file's own name, or nothing.
+    const auto expected = [](const PackReport::Recording &r) {
+        if (!r.present)
+            return QByteArray();
+        return ReadFile(QFileInfo(r.path).isFile() ? r.path : r.standIn);
+    };
+    const auto played = [&](const std::function<void()> &action) {
+        const int before = int(platform.soundData.size());
+        action();
+        return platform.soundData.size() > before ? platform.soundData.last() : QByteArray();
+    };
+
+    QVERIFY(StartGame());
+    struct End { ~End() { EndGame(); ClickMarker = false; LastClickedTile = nullptr; } } end;
+    QCOMPARE(FOperacje->CurrentPictureName(), picture);
+    QTRY_COMPARE(platform.soundData, QByteArrayList{expected(recordings.first())});  // the word, after showing
+    QCOMPARE(played([] { FOperacje->BGrajClick(); }), expected(recordings.first()));
+    for (int i = 1; i <= FOperacje->SyllableCount; ++i) {
+        TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i].LabelNo);
+        QCOMPARE(played([tile] { QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5)); }),
+                 expected(recordings.at(i)));
+    }
+    QCOMPARE(played([] { FOperacje->BSylabizujClick(); }), expected(recordings.last()));
+    for (const PackReport::Recording &r : recordings)
+        QVERIFY2(r.present == (files.contains(QDir(folder.path()).relativeFilePath(r.path))
+                               || (!r.standIn.isEmpty() && files.contains(QDir(folder.path()).relativeFilePath(r.standIn)))),
+                 qPrintable(r.what));
 }
 
 QTEST_MAIN(TestPack)

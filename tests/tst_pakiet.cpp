@@ -1,10 +1,13 @@
 // wyrazogram-pakiet, the parents' pack tool: the syllable split, the check
-// of a pack with one of each fault, and filling in missing recordings.
+// of a pack with one of each fault, and filling in missing recordings; and
+// the pieces it shares with the workshop (trimming, the WAV form, the write).
 
+#include "clip.h"
 #include "loudness.h"
 #include "packfill.h"
 #include "syllables.h"
 #include "testsupport.h"
+#include "wavfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +89,16 @@ private slots:
     void fillMakesExactlyTheMissing();
     void equalizeMakesANewFile();
     void fillWithoutVoiceSaysSoOnce();
+    void readMono_data();
+    void readMono();
+    void levelAtAnyRate_data();
+    void levelAtAnyRate();
+    void trimSilence_data();
+    void trimSilence();
+    void encodeWav_data();
+    void encodeWav();
+    void writeNewFile_data();
+    void writeNewFile();
 };
 
 void TestPakiet::split_data()
@@ -282,6 +295,149 @@ void TestPakiet::fillWithoutVoiceSaysSoOnce()
     QCOMPARE(result.failed.size(), 1);
     QVERIFY(result.failed[0].contains(QStringLiteral("pakiet espeak-ng")));
     QVERIFY(QDir(dir.filePath(QStringLiteral("Sylaby"))).isEmpty());
+}
+
+void TestPakiet::readMono_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("1 Hz") << 1 << true;
+    QTest::newRow("8 kHz") << 8000 << true;
+    QTest::newRow("768 kHz") << MaxRate << true;
+    QTest::newRow("2 GHz") << 2000000000 << false;
+}
+
+void TestPakiet::readMono()
+{
+    QFETCH(int, rate);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stereo.wav"));
+    // Two channels, their frames (0.5, -0.25), (-1, 1), (0.25, 0.25).
+    QVERIFY(WriteFile(path, QByteArray("RIFF") + QByteArray::fromHex("30000000") + "WAVEfmt "
+                                + QByteArray::fromHex("10000000" "0100" "0200")
+                                + QByteArray(reinterpret_cast<const char *>(&rate), 4)
+                                + QByteArray::fromHex("00000000" "0400" "1000") + "data"
+                                + QByteArray::fromHex("0c000000" "0040" "00e0" "0080" "ff7f" "0020" "0020")));
+    Clip clip;
+    QCOMPARE(ReadMono(path, clip), read);
+    if (read) {
+        QCOMPARE(clip.rate, rate);
+        QCOMPARE(clip.samples.size(), size_t(3));
+        QCOMPARE(clip.samples[0], 0.125f);
+        QVERIFY(std::abs(clip.samples[1]) < 1e-4f);
+        QCOMPARE(clip.samples[2], 0.25f);
+    }
+}
+
+void TestPakiet::levelAtAnyRate_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<float>("amplitude");
+    QTest::addColumn<double>("level");
+    // A square wave: its power is its amplitude squared, in every window.
+    QTest::newRow("1 Hz, full scale") << 1 << 1.f << 0.0;
+    QTest::newRow("19 Hz, half") << 19 << 0.5f << -6.02;
+    QTest::newRow("8 kHz, half") << 8000 << 0.5f << -6.02;
+    QTest::newRow("8 kHz, silence") << 8000 << 0.f << -100.0;
+}
+
+void TestPakiet::levelAtAnyRate()
+{
+    QFETCH(int, rate);
+    QFETCH(float, amplitude);
+    QFETCH(double, level);
+    std::vector<float> samples(size_t(std::max(rate, 20)));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = i % 2 ? amplitude : -amplitude;
+    QVERIFY2(std::abs(ActiveLevel(samples, rate) - level) < 0.01, qPrintable(QString::number(ActiveLevel(samples, rate))));
+}
+
+void TestPakiet::trimSilence_data()
+{
+    QTest::addColumn<QVector<float>>("in");
+    QTest::addColumn<QVector<float>>("out");
+    QTest::newRow("quiet ends cut, a quiet middle kept") << QVector<float>{0, 0.0005f, 0.2f, 0, -0.3f, 0.001f, 0}
+                                                         << QVector<float>{0.2f, 0, -0.3f};
+    QTest::newRow("negative counts as loud") << QVector<float>{-0.0011f} << QVector<float>{-0.0011f};
+    QTest::newRow("all quiet") << QVector<float>{0.001f, -0.001f, 0} << QVector<float>{};
+    QTest::newRow("nothing") << QVector<float>{} << QVector<float>{};
+}
+
+void TestPakiet::trimSilence()
+{
+    QFETCH(QVector<float>, in);
+    QFETCH(QVector<float>, out);
+    Clip clip{std::vector<float>(in.begin(), in.end()), 8000};
+    TrimSilence(clip);
+    QCOMPARE(QVector<float>(clip.samples.begin(), clip.samples.end()), out);
+    QCOMPARE(clip.rate, 8000);
+}
+
+void TestPakiet::encodeWav_data()
+{
+    QTest::addColumn<QVector<float>>("samples");
+    QTest::addColumn<QByteArray>("wav");
+    // Rounded to the nearest step, clamped to full scale.
+    QTest::newRow("samples") << QVector<float>{0, 0.5f, -1, 2, -0.25f, 1}
+                             << QByteArray::fromHex("52494646" "30000000" "57415645" "666d7420" "10000000" "0100"
+                                                    "0100" "401f0000" "803e0000" "0200" "1000" "64617461" "0c000000"
+                                                    "0000" "0040" "0180" "ff7f" "00e0" "ff7f");
+    QTest::newRow("empty") << QVector<float>{}
+                           << QByteArray::fromHex("52494646" "24000000" "57415645" "666d7420" "10000000" "0100"
+                                                  "0100" "401f0000" "803e0000" "0200" "1000" "64617461" "00000000");
+}
+
+void TestPakiet::encodeWav()
+{
+    QFETCH(QVector<float>, samples);
+    QFETCH(QByteArray, wav);
+    QCOMPARE(EncodeWav16(std::vector<float>(samples.begin(), samples.end()), 8000).toHex(), wav.toHex());
+}
+
+void TestPakiet::writeNewFile_data()
+{
+    QTest::addColumn<QString>("there");  // what holds the name before: "", "file", "link", "no folder"
+    QTest::addColumn<QString>("says");
+    QTest::newRow("free name") << "" << "";
+    QTest::newRow("a file there") << "file" << "już istnieje";
+    QTest::newRow("a dangling link there") << "link" << "już istnieje";
+    QTest::newRow("no folder") << "no folder" << "nie mogę zapisać";
+}
+
+void TestPakiet::writeNewFile()
+{
+    QFETCH(QString, there);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("ko.wav"));
+    const QString elsewhere = dir.filePath(QStringLiteral("gdzie indziej.wav"));
+    if (there == u"file")
+        QVERIFY(WriteFile(path, "theirs"));
+    else if (there == u"link")
+        QVERIFY(QFile::link(elsewhere, path));
+    else if (there == u"no folder")
+        path = dir.filePath(QStringLiteral("Sylaby/ko.wav"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    QString error;
+    QCOMPARE(WriteNewFile(path, "ours", error), says.isEmpty());
+    if (!says.isEmpty())
+        QVERIFY2(error.contains(says) && error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    // Nothing left beside it, and what was there is untouched.
+    QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (says.isEmpty()) {
+        QCOMPARE(ReadFile(path), QByteArray("ours"));
+        QVERIFY(after.removeOne(QStringLiteral("ko.wav")));
+        // As readable as any new file of the user's.
+        QVERIFY(WriteFile(elsewhere, "plain"));
+        QCOMPARE(QFileInfo(path).permissions(), QFileInfo(elsewhere).permissions());
+        QVERIFY(after.isEmpty());
+        return;
+    }
+    QCOMPARE(after, before);
+    QCOMPARE(ReadFile(path), there == u"file" ? QByteArray("theirs") : QByteArray());
+    QVERIFY(!QFileInfo::exists(elsewhere));
 }
 
 QTEST_MAIN(TestPakiet)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+struct Clip;
+
+// Pronunciation fixes of the pack's word table (lines "word<TAB>picture<TAB>
+// text=[[phonemes]] ..."): what is spoken for a word or syllable said alone.
+QHash<QString, QString> ReadPronunciationFixes(const QString &table);
+
+// What espeak-ng (program, run directly, never through a shell) says for
+// spoken, in the pack's voice: Polish at 120 words a minute. spoken is text
+// itself or its pronunciation fix; a failure's reason names text.
+bool Speak(const QString &program, const QString &text, const QString &spoken, Clip &clip, QString &error);
