@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QuitOnTerminationSignals();
+    SetUpProgram();
     // Installed, the game runs in a folder of the user's own, where the
     // bundled pack appears beside whatever the parent adds.
     const QString pack = InstalledPackFolder();

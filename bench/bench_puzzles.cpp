@@ -8,6 +8,7 @@
 #include "application.h"
 #include "benchsupport.h"
 #include "platform.h"
+#include "randomness.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
 #include "ui_parametry.h"
@@ -33,7 +34,6 @@ public:
     void errorDialog(const QString &) override {}
     void beep() override {}
     void endProgram(int) override {}
-    quint32 randomSeed() override { return 20261215; }
     bool openUrl(const QString &) override { return false; }
     bool playSound(const QString &) override { return true; }
 };
@@ -53,6 +53,7 @@ Run play(const QString &workingFolder, int puzzles)
     UsedPictures.clear();
     PictureFolder.clear();
     Run run;
+    SetUpProgram();
     if (!CreateForms())
         return run;
     FParametry->ui->CBNoRepeat->setChecked(false);
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     const int photoCount = argc > 2 ? atoi(argv[2]) : 40;
     Silent silent;
     setPlatform(&silent);
+    SetRandomSeeds([] { return 20261215u; });
 
     print("Bundled pack", play(QStringLiteral(WYRAZOGRAM_DATA_DIR), puzzles), puzzles);
 

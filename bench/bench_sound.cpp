@@ -91,7 +91,6 @@ int main(int argc, char *argv[])
         void errorDialog(const QString &) override {}
         void beep() override { ++beeps; }
         void endProgram(int) override {}
-        quint32 randomSeed() override { return 1; }
         bool openUrl(const QString &) override { return false; }
         bool playSound(const QString &path) override { return output.play(path); }
         AudioOutput output;

@@ -3,11 +3,9 @@
 #include "soundoutput.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
-#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QUrl>
@@ -67,11 +65,6 @@ public:
         std::_Exit(exitCode);
     }
 
-    quint32 randomSeed() override
-    {
-        return quint32(QDateTime::currentMSecsSinceEpoch()) ^ QRandomGenerator::system()->generate();
-    }
-
     bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
 
     bool playSound(const QString &path) override
@@ -126,22 +119,12 @@ bool RealPlatform::loadTried = false;
 
 RealPlatform realPlatform;
 Platform *current = &realPlatform;
-QRandomGenerator generator;
 
 } // namespace
 
 Platform &platform() { return *current; }
 
 void setPlatform(Platform *replacement) { current = replacement ? replacement : &realPlatform; }
-
-void Randomize() { generator.seed(platform().randomSeed()); }
-
-int Random(int n)
-{
-    if (n <= 0)
-        return 0;
-    return int(generator.bounded(quint32(n)));
-}
 
 #ifdef Q_OS_UNIX
 namespace {

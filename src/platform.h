@@ -22,7 +22,6 @@ public:
     virtual void beep() = 0;
     // Ends the program at once. A recorder returns, so callers must return right after.
     virtual void endProgram(int exitCode) = 0;
-    virtual quint32 randomSeed() = 0;
     virtual bool openUrl(const QString &url) = 0;
     // Starts a sound file in the background, cutting off the one playing.
     // False when it cannot be played (the one playing then goes on).
@@ -32,11 +31,6 @@ public:
 Platform &platform();
 // Installs a replacement (not owned); nullptr restores the real services.
 void setPlatform(Platform *replacement);
-
-// The program's one pseudo-random sequence.
-void Randomize();
-// A whole number 0 <= k < n, uniformly drawn; 0 when n <= 0.
-int Random(int n);
 
 // SIGTERM and SIGINT end the program with exit code 0 whatever it is
 // showing: as when its window is closed, or at once while a modal window is

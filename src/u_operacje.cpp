@@ -9,6 +9,7 @@
 #include "pictureloader.h"
 #include "platform.h"
 #include "puzzlechoice.h"
+#include "randomness.h"
 #include "tilelabel.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"

@@ -43,6 +43,7 @@ bool CreateGame()
     LastPictureIndex = -1;
     UsedPictures.clear();
     PictureFolder.clear();
+    SetUpProgram();
     return CreateForms();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform.h"
+#include "randomness.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -20,8 +21,16 @@ public:
         int flags = 0;
     };
 
-    RecordingPlatform() { setPlatform(this); }
-    ~RecordingPlatform() override { setPlatform(nullptr); }
+    RecordingPlatform()
+    {
+        setPlatform(this);
+        SetRandomSeeds([this] { return seed++; });
+    }
+    ~RecordingPlatform() override
+    {
+        setPlatform(nullptr);
+        SetRandomSeeds(nullptr);
+    }
 
     QVector<Message> messages;
     QStringList errors;
@@ -40,7 +49,6 @@ public:
     void errorDialog(const QString &text) override { errors << text; }
     void beep() override { ++beeps; }
     void endProgram(int exitCode) override { exits << exitCode; }
-    quint32 randomSeed() override { return seed++; }
     bool openUrl(const QString &url) override
     {
         urls << url;
