@@ -23,7 +23,7 @@
 
 namespace {
 
-// Silent: no sound, no boxes; the game's own work is what is measured.
+// Silent: no sound (no engine is handed on), no boxes; the game's own work is what is measured.
 class Silent : public Platform
 {
 public:
@@ -32,10 +32,8 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     void errorDialog(const QString &) override {}
-    void beep() override {}
     void endProgram(int) override {}
     bool openUrl(const QString &) override { return false; }
-    bool playSound(const QString &) override { return true; }
 };
 
 struct Run

@@ -10,6 +10,7 @@
 #include "platform.h"
 #include "puzzlechoice.h"
 #include "randomness.h"
+#include "soundengine.h"
 #include "tilelabel.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
@@ -468,7 +469,7 @@ void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
     AllInFrame = AreAllTilesInFrame();
     if (FParametry->ui->CBGrid->isChecked() && TileInFrame(tile)) {
         if (!AllInFrame && FParametry->ui->CBBeep->isChecked() && tile->y() != ui->ltrim->y())
-            platform().beep();
+            soundEngine().beep();
         tile->move(tile->x(), ui->ltrim->y());
     }
     if (AllInFrame) {
@@ -592,7 +593,7 @@ void TFOperacje::OrderCheck(TileLabel *sender)
         Solved = true;
         SplitShown = false;
         if (FParametry->ui->CBBeep->isChecked())
-            platform().beep();
+            soundEngine().beep();
         SolvedWord = expected;
         TimerOrderOk->setEnabled(true);
         TileDragged = false;

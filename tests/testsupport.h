@@ -2,6 +2,7 @@
 
 #include "platform.h"
 #include "randomness.h"
+#include "soundengine.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -10,8 +11,37 @@
 #include <QTemporaryDir>
 #include <QVector>
 
-// Records what the program asked of the platform instead of doing it.
-class RecordingPlatform : public Platform
+// Records what the program asked of the sound engine instead of sounding.
+// Each sound is prepared (copied) at once on the calling thread, so that
+// what it held when it started can be read right after the call.
+class RecordingSound : public SoundEngine
+{
+public:
+    RecordingSound() { setSoundEngine(this); }
+    ~RecordingSound() override { setSoundEngine(nullptr); }
+
+    int beeps = 0;
+    QStringList sounds;       // every sound started, in order
+    QByteArrayList soundData; // what each one held when it started
+    bool soundWorks = true;   // false: the output refuses every sound
+
+    void play(std::function<QString()> prepare) override
+    {
+        const QString path = prepare();
+        if (path.isEmpty() || !soundWorks) {
+            ++beeps;
+            return;
+        }
+        sounds << path;
+        QFile f(path);
+        soundData << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    void beep() override { ++beeps; }
+};
+
+// Records what the program asked of the platform and of the sound engine
+// instead of doing it, and gives the random sequence fixed seeds.
+class RecordingPlatform : public Platform, public RecordingSound
 {
 public:
     struct Message
@@ -34,12 +64,8 @@ public:
 
     QVector<Message> messages;
     QStringList errors;
-    int beeps = 0;
     QVector<int> exits;
     QStringList urls;
-    QStringList sounds;       // every sound started, in order
-    QByteArrayList soundData; // what each one held when it started
-    bool soundWorks = true;   // false: the output refuses every sound
     quint32 seed = 12345;
 
     void messageBox(const QString &text, const QString &caption, int flags) override
@@ -47,21 +73,11 @@ public:
         messages.append({text, caption, flags});
     }
     void errorDialog(const QString &text) override { errors << text; }
-    void beep() override { ++beeps; }
     void endProgram(int exitCode) override { exits << exitCode; }
     bool openUrl(const QString &url) override
     {
         urls << url;
         return true;
-    }
-    bool playSound(const QString &path) override
-    {
-        if (soundWorks) {
-            sounds << path;
-            QFile f(path);
-            soundData << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-        }
-        return soundWorks;
     }
 };
 
