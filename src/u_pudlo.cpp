@@ -30,6 +30,8 @@ void TMediaPlayerSki::Play()
 
 void TMediaPlayerSki::PlayNow()
 {
+    // Copied first, not played in place: the sound then plays from a file
+    // that no one else writes (see the header).
     CopyPath = joinPath(SoundCopyFolder(), QStringLiteral("kopia_ansii.wav"));
     // A recording may be a pipe or sit on a slow disk: the copy is made
     // where the sound is opened, never on the window thread.

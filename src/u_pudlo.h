@@ -6,11 +6,11 @@ class FlagTimer;
 
 // The one sound player: plays a WAV file at once, or after the delay timer's
 // count when Delayed is set. Every sound goes through a copy with a plain
-// ASCII name in a folder of the user's own. The copy is taken whole before
-// the sound starts, and the sound plays from it, so a recording that a parent
-// overwrites or deletes while it plays neither cuts it off nor feeds it the
-// new, half-written bytes; only a file caught mid-write at the moment of the
-// copy is copied as it stands then.
+// ASCII name in a folder of the user's own, taken whole before the sound
+// starts: the sound plays from the copy, so a recording that a parent
+// overwrites or deletes while it plays neither cuts it off nor feeds it
+// half-written bytes (one caught mid-write by the copy itself is copied as
+// it stands).
 class TMediaPlayerSki
 {
 public:

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVector>
 
 // Records what the program asked of the sound engine instead of sounding.
@@ -97,6 +98,22 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+};
+
+// Tells by the order of events, not by the clock, when a timer's count
+// began: a precise one-shot reference count as long as the timer's interval
+// starts with the race, and whichever runs out first began first.
+class TimerRace
+{
+public:
+    explicit TimerRace(QTimer *timer);
+    // Waits until both have run out: "timer" and "reference", in the order
+    // they did.
+    QStringList order();
+
+private:
+    QTimer m_reference;
+    QStringList m_events;
 };
 
 class TileLabel;
