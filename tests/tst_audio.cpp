@@ -129,6 +129,8 @@ private slots:
     void heardWhole_data();
     void heardWhole();
     void newSoundCutsOld();
+    void recordingChangedWhilePlaying_data();
+    void recordingChangedWhilePlaying();
     void fastClicksOnTile();
     void outputReleasedWhenDone();
     void stalledServer();
@@ -357,6 +359,43 @@ void TestAudio::newSoundCutsOld()
     QVERIFY2(highs >= 25 && highs <= 35, qPrintable(QStringLiteral("old sound ran %1 ms").arg(highs * 10)));
     const double lowHeard = (seq.lastIndexOf(u'L') - firstLow + 1) / 100.0;
     QVERIFY2(std::abs(lowHeard - 0.8) <= 0.03, qPrintable(QStringLiteral("new sound %1 s").arg(lowHeard)));
+}
+
+void TestAudio::recordingChangedWhilePlaying_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("overwritten in place, half written") << QStringLiteral("overwritten");
+    QTest::newRow("deleted") << QStringLiteral("deleted");
+}
+
+void TestAudio::recordingChangedWhilePlaying()
+{
+    // The player plays from its own copy: what a parent does to the
+    // recording meanwhile neither cuts the sound nor feeds it other bytes.
+    QFETCH(QString, change);
+    m_player.FileName = file(QStringLiteral("zmiana.wav"), makeWav(16, false, 1, 44100, 1.0, 440));
+    const QVector<qint16> s = capture(
+        [&] {
+            m_player.PlayNow();
+            QTest::qWait(300);
+            if (change == QLatin1String("deleted")) {
+                QVERIFY(QFile::remove(m_player.FileName));
+            } else {
+                QFile f(m_player.FileName);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(makeWav(16, false, 1, 44100, 1.0, 2000).left(5000));
+            }
+        },
+        1000);
+    const QVector<Window> w = windows(s);
+    const Span span = loudSpan(w);
+    QVERIFY2(span.first >= 0, "nothing was heard");
+    QCOMPARE(span.loud, span.length());
+    QVERIFY2(std::abs(span.length() / 100.0 - 1.0) <= 0.03,
+             qPrintable(QStringLiteral("heard %1 s").arg(span.length() / 100.0)));
+    // The tone played throughout (about 8.8 crossings per 10 ms), never the new bytes.
+    for (int i = span.first + 1; i < span.last; ++i)
+        QVERIFY2(std::abs(w[i].crossings - 9) <= 1, qPrintable(QString::number(i)));
 }
 
 void TestAudio::fastClicksOnTile()
