@@ -1,15 +1,24 @@
 #include "application.h"
 #include "platform.h"
+#include "soundengine.h"
 #include "u_operacje.h"
 #include "userfolder.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QuitOnTerminationSignals();
+    SetUpProgram();
+    // Torn down after the windows that play through it, and before the
+    // application object, which audio objects must not outlive.
+    ModuleSoundEngine sound;
+    setSoundEngine(&sound);
     // Installed, the game runs in a folder of the user's own, where the
     // bundled pack appears beside whatever the parent adds.
     const QString pack = InstalledPackFolder();
@@ -30,5 +39,12 @@ int main(int argc, char *argv[])
         app.exec();
     }
     DestroyForms();
+    setSoundEngine(nullptr);
+    if (!sound.close()) {
+        // The sound server holds the audio thread: nothing can be torn down
+        // safely, and nothing is left to save.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

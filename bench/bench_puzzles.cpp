@@ -8,6 +8,7 @@
 #include "application.h"
 #include "benchsupport.h"
 #include "platform.h"
+#include "randomness.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
 #include "ui_parametry.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-// Silent: no sound, no boxes; the game's own work is what is measured.
+// Silent: no sound (no engine is handed on), no boxes; the game's own work is what is measured.
 class Silent : public Platform
 {
 public:
@@ -31,11 +32,8 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     void errorDialog(const QString &) override {}
-    void beep() override {}
     void endProgram(int) override {}
-    quint32 randomSeed() override { return 20261215; }
     bool openUrl(const QString &) override { return false; }
-    bool playSound(const QString &) override { return true; }
 };
 
 struct Run
@@ -53,6 +51,7 @@ Run play(const QString &workingFolder, int puzzles)
     UsedPictures.clear();
     PictureFolder.clear();
     Run run;
+    SetUpProgram();
     if (!CreateForms())
         return run;
     FParametry->ui->CBNoRepeat->setChecked(false);
@@ -96,6 +95,7 @@ int main(int argc, char *argv[])
     const int photoCount = argc > 2 ? atoi(argv[2]) : 40;
     Silent silent;
     setPlatform(&silent);
+    SetRandomSeeds([] { return 20261215u; });
 
     print("Bundled pack", play(QStringLiteral(WYRAZOGRAM_DATA_DIR), puzzles), puzzles);
 

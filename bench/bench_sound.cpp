@@ -8,7 +8,7 @@
 
 #include "audiooutput.h"
 #include "flagtimer.h"
-#include "platform.h"
+#include "soundengine.h"
 #include "u_pudlo.h"
 
 #include <QCoreApplication>
@@ -82,21 +82,19 @@ int main(int argc, char *argv[])
     player.FileName = source;
 
     std::vector<double> returns;
-    class Counting : public Platform
+    class Counting : public SoundEngine
     {
     public:
-        Platform *real;
+        Counting()
+        {
+            QObject::connect(&output, &AudioOutput::playFailed, &output, [this] { ++beeps; });
+        }
         int beeps = 0;
-        void messageBox(const QString &, const QString &, int) override {}
-        void errorDialog(const QString &) override {}
+        void play(std::function<QString()> prepare) override { output.play(std::move(prepare)); }
         void beep() override { ++beeps; }
-        void endProgram(int) override {}
-        quint32 randomSeed() override { return 1; }
-        bool openUrl(const QString &) override { return false; }
-        bool playSound(const QString &path) override { return output.play(path); }
         AudioOutput output;
     } counting;
-    setPlatform(&counting);
+    setSoundEngine(&counting);
 
     std::vector<double> firstSample;
     for (int i = 0; i < plays; ++i) {
@@ -113,10 +111,10 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         QThread::msleep(50);
     }
-    setPlatform(nullptr);
+    setSoundEngine(nullptr);
     std::printf("Immediate play of %s (%d plays%s)\n", argc > 2 ? argv[2] : "a 1 MB WAV", plays,
                 counting.beeps ? ", SOME FAILED: is a sound server running?" : "");
-    std::printf("  call returns (copy and start): median %6.2f ms (target <= 5 ms), max %6.2f ms\n",
+    std::printf("  call returns (the copy and start follow on their threads): median %6.2f ms (target <= 5 ms), max %6.2f ms\n",
                 median(returns), *std::max_element(returns.begin(), returns.end()));
     std::printf("  until the device takes samples: median %6.2f ms\n", median(firstSample));
     std::printf("  memory added while playing: %lld KB at the most\n", residentPeak - residentBefore);

@@ -30,7 +30,7 @@ void LoadTranslations()
 
 } // namespace
 
-bool CreateForms()
+void SetUpProgram()
 {
     // The windows are laid out for "MS Sans Serif"; the metric twin of Arial
     // is the nearest face in width, so the captions fit their controls.
@@ -42,6 +42,10 @@ bool CreateForms()
     QFont::insertSubstitution(QStringLiteral("Century Gothic"), QStringLiteral("URW Gothic"));
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("Open Sans"));
     LoadTranslations();
+}
+
+bool CreateForms()
+{
     FOperacje = new TFOperacje;
     if (!FOperacje->created())
         return false;

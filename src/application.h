@@ -1,5 +1,10 @@
 #pragma once
 
+// What every program of ours does once its application object exists and
+// before it makes a window: font substitutions and Qt's own texts in Polish.
+// Safe to call again.
+void SetUpProgram();
+
 // Creates the three windows in their order: main window, settings window,
 // about window. False when the main window's creation ended the program.
 bool CreateForms();

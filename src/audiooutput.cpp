@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QMutex>
@@ -29,6 +30,29 @@ enum Channel { Voice = 0, Bell = 1 };
 
 } // namespace
 
+// One request's outcome, decided once. The audio thread may be held inside
+// the sound server's client for as long as the server sleeps, so the
+// deadline is watched from two sides: where the request is served (the
+// audio thread, before it starts the sound and again when the output runs)
+// and on the window thread, which must give the failure beep in time even
+// while the audio thread is held. Both move the state by compare-and-swap
+// from Pending, to Started or to Failed, and only the side that moved it
+// acts: the one that failed it reports, the one that started it lets the
+// stream play. The stream hands out nothing before Started, so a request
+// reported failed is never heard, and one that is heard is never reported.
+struct AudioTicket
+{
+    enum State { Pending, Started, Failed };
+    explicit AudioTicket(int timeoutMs) : deadline(timeoutMs) {}
+    bool settle(State to)
+    {
+        int from = Pending;
+        return state.compare_exchange_strong(from, to);
+    }
+    std::atomic<int> state{Pending};
+    QDeadlineTimer deadline;
+};
+
 // Lives on the audio thread and owns every audio object. Destroying an
 // output in Qt's PulseAudio backend runs the event loop, so a request can
 // arrive while another is half done: requests are only recorded, and one
@@ -38,11 +62,11 @@ class AudioWorker : public QObject
 {
     Q_OBJECT
 public:
+    // The newest request of each output, set by the window thread.
     std::atomic<quint64> latest[2]{};
-    std::atomic<quint64> started[2]{};
-    std::atomic<quint64> abandoned[2]{};
     std::atomic<bool> open[2]{};
     std::atomic<quint64> fed[2]{};
+    std::function<void()> beforeDecision;
 
     AudioWorker() : m_tick(this)
     {
@@ -51,14 +75,21 @@ public:
     }
 
     // Any thread.
-    void post(int channel, quint64 seq, std::unique_ptr<SoundSource> source)
+    void post(int channel, quint64 seq, std::shared_ptr<AudioTicket> ticket, std::unique_ptr<SoundSource> source)
     {
         {
             QMutexLocker lock(&m_mutex);
-            m_pending[channel] = Request{seq, std::move(source)};
+            m_pending[channel] = Request{seq, std::move(ticket), std::move(source)};
         }
-        latest[channel] = seq;
         QMetaObject::invokeMethod(this, &AudioWorker::service, Qt::QueuedConnection);
+    }
+
+    // Any thread: settles the request as failed and has it reported, unless
+    // it was settled already. Refused: its file is no sound.
+    void fail(int channel, quint64 seq, AudioTicket &ticket, bool refused)
+    {
+        if (ticket.settle(AudioTicket::Failed))
+            emit failed(channel, seq, refused);
     }
 
     // Audio thread: releases every output and ends the thread.
@@ -72,12 +103,13 @@ public:
     }
 
 signals:
-    void failed(int channel, quint64 seq);
+    void failed(int channel, quint64 seq, bool refused);
 
 private:
     struct Request
     {
         quint64 seq = 0;
+        std::shared_ptr<AudioTicket> ticket;
         std::unique_ptr<SoundSource> source;
     };
     struct Output
@@ -87,10 +119,9 @@ private:
         QElapsedTimer ended;
     };
 
-    bool stale(int channel, quint64 seq) const
-    {
-        return m_closing || seq < latest[channel] || seq <= abandoned[channel];
-    }
+    // A newer request of the same output makes this one pointless: it is
+    // dropped unheard and unreported.
+    bool superseded(int channel, quint64 seq) const { return m_closing || seq < latest[channel]; }
 
     void service()
     {
@@ -118,11 +149,16 @@ private:
 
     void start(int channel, Request r)
     {
-        if (stale(channel, r.seq))
+        AudioTicket &ticket = *r.ticket;
+        if (superseded(channel, r.seq) || ticket.state != AudioTicket::Pending)
             return;
+        if (ticket.deadline.hasExpired()) {
+            fail(channel, r.seq, ticket, false);
+            return;
+        }
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull()) {
-            emit failed(channel, r.seq);
+            fail(channel, r.seq, ticket, false);
             return;
         }
         QAudioFormat format;
@@ -131,7 +167,7 @@ private:
         if (!chooseSampleFormat(device, format)) {
             format.setSampleRate(device.preferredFormat().sampleRate());
             if (!chooseSampleFormat(device, format)) {
-                emit failed(channel, r.seq);
+                fail(channel, r.seq, ticket, false);
                 return;
             }
         }
@@ -141,22 +177,34 @@ private:
                                                                                   : PcmStream::Int16,
                                      TailMs);
         fresh.stream->setFedMark(&fed[channel], r.seq);
+        fresh.stream->holdUntil(&ticket.state, AudioTicket::Started);
         fresh.sink = new QAudioSink(device, format);
         fresh.sink->setBufferSize(format.bytesForDuration(BufferMs * 1000));
+        // With the server asleep, this waits inside its client.
         fresh.sink->start(fresh.stream);
         if (fresh.sink->error() != QAudio::NoError || fresh.sink->state() == QAudio::StoppedState) {
             retire(std::move(fresh));
-            emit failed(channel, r.seq);
+            fail(channel, r.seq, ticket, false);
             return;
         }
-        if (stale(channel, r.seq)) {
+        if (beforeDecision)
+            beforeDecision();
+        if (superseded(channel, r.seq)) {
             retire(std::move(fresh));
             return;
         }
+        if (ticket.deadline.hasExpired())
+            fail(channel, r.seq, ticket, false);
+        if (!ticket.settle(AudioTicket::Started)) {
+            // Reported failed meanwhile: it must not be heard.
+            retire(std::move(fresh));
+            return;
+        }
+        // Had the output asked for samples before the decision, it found none.
+        emit fresh.stream->readyRead();
         // The new sound runs: only now cut off the old one.
         Output old = std::exchange(m_out[channel], std::move(fresh));
         open[channel] = true;
-        started[channel] = r.seq;
         retire(std::move(old));
         if (!m_tick.isActive())
             m_tick.start();
@@ -215,12 +263,16 @@ private:
 };
 
 AudioOutput::AudioOutput(QObject *parent)
-    : QObject(parent), m_thread(new QThread), m_worker(new AudioWorker)
+    : QObject(parent), m_thread(new QThread), m_worker(new AudioWorker), m_fileThread(new QThread),
+      m_files(new QObject)
 {
     m_thread->setObjectName(QStringLiteral("audio"));
     m_worker->moveToThread(m_thread);
-    connect(m_worker, &AudioWorker::failed, this, &AudioOutput::onFailed, Qt::QueuedConnection);
+    connect(m_worker, &AudioWorker::failed, this, &AudioOutput::report, Qt::QueuedConnection);
     m_thread->start();
+    m_fileThread->setObjectName(QStringLiteral("sound files"));
+    m_files->moveToThread(m_fileThread);
+    m_fileThread->start();
 }
 
 AudioOutput::~AudioOutput() { close(); }
@@ -230,25 +282,47 @@ bool AudioOutput::close()
     if (m_closed)
         return m_clean;
     m_closed = true;
+    m_fileThread->quit();
     QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->shutdown(); }, Qt::QueuedConnection);
-    m_clean = m_thread->wait(3000);
+    const bool filesEnded = m_fileThread->wait(3000);
+    const bool audioEnded = m_thread->wait(3000);
+    m_clean = filesEnded && audioEnded;
+    // A thread still held may yet reach the objects it uses: those are left
+    // to the process's end.
+    if (filesEnded) {
+        delete std::exchange(m_files, nullptr);
+        delete std::exchange(m_fileThread, nullptr);
+    }
     if (m_clean) {
         delete std::exchange(m_worker, nullptr);
         delete std::exchange(m_thread, nullptr);
     }
-    // Otherwise the thread is held inside the sound server's client: its
-    // objects cannot be touched safely, so they are left to the process's end.
     return m_clean;
 }
 
 bool AudioOutput::play(const QString &path)
 {
+    return play([path] { return path; });
+}
+
+bool AudioOutput::play(std::function<QString()> prepare)
+{
     if (m_closed)
         return false;
-    std::unique_ptr<SoundSource> source = OpenSoundFile(path);
-    if (!source)
-        return false;
-    request(Voice, std::move(source));
+    quint64 seq = 0;
+    std::shared_ptr<AudioTicket> t = ticket(Voice, seq);
+    QMetaObject::invokeMethod(
+        m_files,
+        [w = m_worker, seq, t, prepare = std::move(prepare)] {
+            if (t->state != AudioTicket::Pending)
+                return;
+            std::unique_ptr<SoundSource> source = OpenSoundFile(prepare());
+            if (source)
+                w->post(Voice, seq, t, std::move(source));
+            else
+                w->fail(Voice, seq, *t, true);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -261,7 +335,9 @@ void AudioOutput::bell(const QByteArray &sound)
         source = OpenSoundData(sound);
     if (!source)
         source = MakeTone(44100, 880, 150, 0.4);
-    request(Bell, std::move(source));
+    quint64 seq = 0;
+    std::shared_ptr<AudioTicket> t = ticket(Bell, seq);
+    m_worker->post(Bell, seq, std::move(t), std::move(source));
 }
 
 bool AudioOutput::voiceOpen() const { return !m_closed && m_worker->open[Voice]; }
@@ -270,31 +346,27 @@ bool AudioOutput::bellOpen() const { return !m_closed && m_worker->open[Bell]; }
 
 bool AudioOutput::voiceFed() const { return !m_closed && m_worker->fed[Voice] == m_worker->latest[Voice]; }
 
-void AudioOutput::request(int channel, std::unique_ptr<SoundSource> source)
+void AudioOutput::setBeforeDecision(std::function<void()> hook) { m_worker->beforeDecision = std::move(hook); }
+
+std::shared_ptr<AudioTicket> AudioOutput::ticket(int channel, quint64 &seq)
 {
-    const quint64 seq = ++m_seq;
-    m_worker->post(channel, seq, std::move(source));
-    QTimer::singleShot(startTimeoutMs, this, [this, channel, seq] { watch(channel, seq); });
+    seq = ++m_seq;
+    auto t = std::make_shared<AudioTicket>(startTimeoutMs);
+    m_worker->latest[channel] = seq;
+    // The window's side of the deadline (see AudioTicket).
+    QTimer::singleShot(startTimeoutMs, this, [this, channel, seq, t] {
+        if (!m_closed)
+            m_worker->fail(channel, seq, *t, false);
+    });
+    return t;
 }
 
-void AudioOutput::watch(int channel, quint64 seq)
+void AudioOutput::report(int channel, quint64 seq, bool refused)
 {
-    if (m_closed || m_worker->started[channel] >= seq || m_worker->latest[channel] != seq)
+    // A sound that could not start is reported only while it is the newest
+    // of its output; a file that is no sound always, as it was asked for.
+    if (m_closed || (!refused && m_worker->latest[channel] != seq))
         return;
-    // Too late to be of use: it must not start when the server wakes up.
-    quint64 was = m_worker->abandoned[channel];
-    while (was < seq && !m_worker->abandoned[channel].compare_exchange_weak(was, seq)) {
-    }
-    if (m_worker->started[channel] < seq)
-        onFailed(channel, seq);
-}
-
-void AudioOutput::onFailed(int channel, quint64 seq)
-{
-    // Only the newest request of an output is reported, and only once.
-    if (m_closed || seq <= m_reported[channel] || m_worker->latest[channel] != seq)
-        return;
-    m_reported[channel] = seq;
     if (channel == Voice)
         emit playFailed();
     else

@@ -5,14 +5,17 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
 class AudioWorker;
 class SoundSource;
+struct AudioTicket;
 
 // Sound through the system's audio device, on a thread of its own, so the
-// window never waits for the sound server. Two outputs: the voice (a new
+// window never waits for the sound server; sound files are opened on another
+// thread, so it never waits for a file either. Two outputs: the voice (a new
 // sound cuts off the one playing) and the bell (short signals, which never
 // cut the voice). Each output is opened for a sound and released once the
 // sound and a short silence after it have played.
@@ -23,15 +26,17 @@ public:
     explicit AudioOutput(QObject *parent = nullptr);
     ~AudioOutput() override;
 
-    // Releases the device and ends the audio thread. False when the thread
-    // did not end in time (held inside the sound server's client).
+    // Releases the device and ends the threads. False when one did not end
+    // in time (held inside the sound server's client, or by a file).
     bool close();
 
-    // Starts a sound file on the voice. False at once, with the sound playing
-    // left alone, when the file is not a sound the decoder reads. A sound
-    // that then cannot start within startTimeoutMs is reported by
-    // playFailed() (the sound playing goes on).
+    // Starts a sound file on the voice. The call never waits: the file is
+    // opened on the output's file thread, after prepare (when given) has run
+    // there and named it. A name that is empty or not a regular sound file
+    // is reported by playFailed(), and so is a sound that cannot start
+    // within startTimeoutMs; the sound playing goes on. False once closed.
     bool play(const QString &path);
+    bool play(std::function<QString()> prepare);
     // A short signal on the bell: the given sound, or a tone when it is empty
     // or not a sound. bellFailed() when it cannot start.
     void bell(const QByteArray &sound = QByteArray());
@@ -44,19 +49,23 @@ public:
     // Whether the device has taken the first samples of the newest voice sound.
     bool voiceFed() const;
 
+    // For tests: runs on the audio thread between an output's start and the
+    // decision that its request has started. Set before the requests it is for.
+    void setBeforeDecision(std::function<void()> hook);
+
 signals:
     void playFailed();
     void bellFailed();
 
 private:
-    void request(int channel, std::unique_ptr<SoundSource> source);
-    void onFailed(int channel, quint64 seq);
-    void watch(int channel, quint64 seq);
+    std::shared_ptr<AudioTicket> ticket(int channel, quint64 &seq);
+    void report(int channel, quint64 seq, bool refused);
 
     QThread *m_thread;
     AudioWorker *m_worker;
+    QThread *m_fileThread;
+    QObject *m_files;
     quint64 m_seq = 0;
-    quint64 m_reported[2] = {0, 0};
     bool m_closed = false;
     bool m_clean = true;
 };

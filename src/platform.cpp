@@ -1,13 +1,8 @@
 #include "platform.h"
 
-#include "soundoutput.h"
-
 #include <QApplication>
-#include <QDateTime>
 #include <QDesktopServices>
-#include <QFile>
 #include <QMessageBox>
-#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QUrl>
@@ -49,16 +44,6 @@ public:
         box.exec();
     }
 
-    // The X bell is muted on most desktops and missing under Wayland: the
-    // beep a child must hear is a sound of its own.
-    void beep() override
-    {
-        if (SoundOutput *out = output())
-            out->bell(bellSound());
-        else
-            QApplication::beep();
-    }
-
     void endProgram(int exitCode) override
     {
         // Nothing is kept between runs, so there is nothing to save; leave
@@ -67,81 +52,17 @@ public:
         std::_Exit(exitCode);
     }
 
-    quint32 randomSeed() override
-    {
-        return quint32(QDateTime::currentMSecsSinceEpoch()) ^ QRandomGenerator::system()->generate();
-    }
-
     bool openUrl(const QString &url) override { return QDesktopServices::openUrl(QUrl(url)); }
-
-    bool playSound(const QString &path) override
-    {
-        SoundOutput *out = output();
-        return out && out->play(path);
-    }
-
-private:
-    static SoundOutput *output()
-    {
-        if (!audio && !loadTried && QCoreApplication::instance()) {
-            loadTried = true;
-            audio = LoadSoundOutput();
-            if (!audio)
-                return nullptr;
-            // A sound that could not start after all beeps, like one refused at once.
-            audio->onPlayFailed = [] { platform().beep(); };
-            audio->onBellFailed = [] { QApplication::beep(); };
-            // Audio objects must not outlive the application object.
-            qAddPostRoutine([] {
-                const bool clean = audio->close();
-                delete audio;
-                audio = nullptr;
-                if (!clean) {
-                    // The sound server holds the audio thread: nothing can be
-                    // torn down safely, and nothing is left to save.
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                }
-            });
-        }
-        return audio;
-    }
-
-    static QByteArray bellSound()
-    {
-        static const QByteArray sound = [] {
-            QFile f(QStringLiteral("/usr/share/sounds/freedesktop/stereo/bell.oga"));
-            // A theme's bell is a few kilobytes; anything large is not one.
-            return f.open(QIODevice::ReadOnly) && f.size() < (1 << 20) ? f.readAll() : QByteArray();
-        }();
-        return sound;
-    }
-
-    static SoundOutput *audio;
-    static bool loadTried;
 };
-
-SoundOutput *RealPlatform::audio = nullptr;
-bool RealPlatform::loadTried = false;
 
 RealPlatform realPlatform;
 Platform *current = &realPlatform;
-QRandomGenerator generator;
 
 } // namespace
 
 Platform &platform() { return *current; }
 
 void setPlatform(Platform *replacement) { current = replacement ? replacement : &realPlatform; }
-
-void Randomize() { generator.seed(platform().randomSeed()); }
-
-int Random(int n)
-{
-    if (n <= 0)
-        return 0;
-    return int(generator.bounded(quint32(n)));
-}
 
 #ifdef Q_OS_UNIX
 namespace {

@@ -5,9 +5,10 @@
 
 class QWidget;
 
-// The few services that cannot run inside a test (modal boxes, the beep,
-// ending the process, opening a browser, seeding, sound output). The program uses the real
-// ones; tests install a recorder through setPlatform().
+// The few services that cannot run inside a test (modal boxes, ending the
+// process, opening a browser). The program uses the real ones; tests install
+// a recorder through setPlatform(). Sound is the sound engine's
+// (soundengine.h), the random numbers randomness.h's.
 class Platform
 {
 public:
@@ -19,24 +20,14 @@ public:
     virtual void messageBox(const QString &text, const QString &caption, int flags) = 0;
     // The settings window's error dialog: standard error title and icon, one OK button.
     virtual void errorDialog(const QString &text) = 0;
-    virtual void beep() = 0;
     // Ends the program at once. A recorder returns, so callers must return right after.
     virtual void endProgram(int exitCode) = 0;
-    virtual quint32 randomSeed() = 0;
     virtual bool openUrl(const QString &url) = 0;
-    // Starts a sound file in the background, cutting off the one playing.
-    // False when it cannot be played (the one playing then goes on).
-    virtual bool playSound(const QString &path) = 0;
 };
 
 Platform &platform();
 // Installs a replacement (not owned); nullptr restores the real services.
 void setPlatform(Platform *replacement);
-
-// The program's one pseudo-random sequence.
-void Randomize();
-// A whole number 0 <= k < n, uniformly drawn; 0 when n <= 0.
-int Random(int n);
 
 // SIGTERM and SIGINT end the program with exit code 0 whatever it is
 // showing: as when its window is closed, or at once while a modal window is

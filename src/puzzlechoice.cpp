@@ -1,6 +1,6 @@
 #include "puzzlechoice.h"
 
-#include "platform.h"
+#include "randomness.h"
 
 bool AllPicturesShown(const QSet<int> &shown, int count)
 {

@@ -10,16 +10,16 @@ class ModuleOutput : public SoundOutput
 public:
     ModuleOutput()
     {
-        QObject::connect(&m_out, &AudioOutput::playFailed, [this] {
+        QObject::connect(&m_out, &AudioOutput::playFailed, &m_out, [this] {
             if (onPlayFailed)
                 onPlayFailed();
         });
-        QObject::connect(&m_out, &AudioOutput::bellFailed, [this] {
+        QObject::connect(&m_out, &AudioOutput::bellFailed, &m_out, [this] {
             if (onBellFailed)
                 onBellFailed();
         });
     }
-    bool play(const QString &path) override { return m_out.play(path); }
+    void play(std::function<QString()> prepare) override { m_out.play(std::move(prepare)); }
     void bell(const QByteArray &sound) override { m_out.bell(sound); }
     bool close() override { return m_out.close(); }
 

@@ -12,9 +12,10 @@ class SoundOutput
 {
 public:
     virtual ~SoundOutput() = default;
-    // As AudioOutput's: starts a sound file on the voice; false when it is
-    // not a sound. A sound that then cannot start calls onPlayFailed.
-    virtual bool play(const QString &path) = 0;
+    // As AudioOutput's: starts the sound file that prepare names, prepare
+    // and the opening running on a thread of the output's own. A file that
+    // is no sound, or a sound that cannot start, calls onPlayFailed.
+    virtual void play(std::function<QString()> prepare) = 0;
     // A short signal that never cuts the voice; onBellFailed when it cannot start.
     virtual void bell(const QByteArray &sound) = 0;
     // Releases the device; false when the audio thread did not end in time.

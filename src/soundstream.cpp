@@ -1,5 +1,7 @@
 #include "soundstream.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 
 #include <sndfile.h>
@@ -31,9 +33,13 @@ public:
 
     bool openPath(const QString &path)
     {
+        if (!OpenRegularFile(m_source, path))
+            return false;
         SF_INFO info;
         std::memset(&info, 0, sizeof info);
-        m_file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+        // The file stays open while the sound plays: whatever then happens
+        // to its name, the sound goes on from what was opened.
+        m_file = sf_open_fd(m_source.handle(), SFM_READ, &info, 0);
         return accept(info);
     }
 
@@ -88,6 +94,7 @@ private:
         return true;
     }
 
+    QFile m_source;
     SNDFILE *m_file = nullptr;
     QByteArray m_bytes;
     sf_count_t m_at = 0;
@@ -213,6 +220,8 @@ bool PcmStream::nextFrame(float *frame)
 
 qint64 PcmStream::readData(char *data, qint64 maxSize)
 {
+    if (m_gate && m_gate->load() != m_gateOpen)
+        return 0;
     const int width = m_format == Float ? 4 : 2;
     const qint64 frameBytes = qint64(m_outChannels) * width;
     const qint64 frames = maxSize / frameBytes;

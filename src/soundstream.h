@@ -25,7 +25,8 @@ protected:
 };
 
 // A sound file of any format the decoder knows, recognised by its content.
-// Only the header is read here; a file that is no sound gives nullptr.
+// Reads only the header; the samples are read as they are asked for. A file
+// that is no sound, or not a regular file, gives nullptr.
 std::unique_ptr<SoundSource> OpenSoundFile(const QString &path);
 // The same from bytes in memory (kept by the source).
 std::unique_ptr<SoundSource> OpenSoundData(const QByteArray &bytes);
@@ -55,6 +56,12 @@ public:
         m_mark = mark;
         m_markValue = value;
     }
+    // Hands out nothing until *state holds open (another thread may set it).
+    void holdUntil(const std::atomic<int> *state, int open)
+    {
+        m_gate = state;
+        m_gateOpen = open;
+    }
 
     // The output's channel count for a source of the given channel count.
     static int outputChannels(int sourceChannels) { return sourceChannels == 2 ? 2 : 1; }
@@ -83,4 +90,6 @@ private:
     qint64 m_delivered = 0;
     std::atomic<quint64> *m_mark = nullptr;
     quint64 m_markValue = 0;
+    const std::atomic<int> *m_gate = nullptr;
+    int m_gateOpen = 0;
 };

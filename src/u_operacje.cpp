@@ -10,6 +10,8 @@
 #include "pictureloader.h"
 #include "platform.h"
 #include "puzzlechoice.h"
+#include "randomness.h"
+#include "soundengine.h"
 #include "tilelabel.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
@@ -544,7 +546,7 @@ void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
     if (FParametry->ui->CBGrid->isChecked() && board().snap(TileNumber(tile))) {
         ShowBoard();
         if (!AllInFrame && FParametry->ui->CBBeep->isChecked())
-            platform().beep();
+            soundEngine().beep();
     }
     if (AllInFrame) {
         OrderCheck(tile);
@@ -653,7 +655,7 @@ void TFOperacje::OrderCheck(TileLabel *sender)
         Solved = true;
         SplitShown = false;
         if (FParametry->ui->CBBeep->isChecked())
-            platform().beep();
+            soundEngine().beep();
         SolvedWord = expected;
         TimerOrderOk->setEnabled(true);
         TileDragged = false;

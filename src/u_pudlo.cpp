@@ -2,9 +2,11 @@
 
 #include "flagtimer.h"
 #include "paths.h"
-#include "platform.h"
+#include "regularfile.h"
+#include "soundengine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -28,12 +30,14 @@ void TMediaPlayerSki::Play()
 
 void TMediaPlayerSki::PlayNow()
 {
-    const QString folder = SoundCopyFolder();
-    CopyPath = joinPath(folder, QStringLiteral("kopia_ansii.wav"));
-    const bool played = !folder.isEmpty() && CopyReplacing(FileName, CopyPath)
-        && platform().playSound(CopyPath);
-    if (!played)
-        platform().beep();
+    // Copied first, not played in place: the sound then plays from a file
+    // that no one else writes (see the header).
+    CopyPath = joinPath(SoundCopyFolder(), QStringLiteral("kopia_ansii.wav"));
+    // A recording may be a pipe or sit on a slow disk: the copy is made
+    // where the sound is opened, never on the window thread.
+    soundEngine().play([source = FileName, copy = CopyPath] {
+        return MakeSoundCopy(source, copy) ? copy : QString();
+    });
     m_delayTimer->setEnabled(false);
 }
 
@@ -69,14 +73,18 @@ QString SoundCopyFolder()
         own += QStringLiteral("-%1").arg(::getuid());
 #endif
     }
-    const QString folder = QDir(base).filePath(own);
-    return PrivateFolder(folder) ? QDir::toNativeSeparators(folder) : QString();
+    return QDir::toNativeSeparators(QDir(base).filePath(own));
+}
+
+bool MakeSoundCopy(const QString &source, const QString &copy)
+{
+    return PrivateFolder(QFileInfo(copy).path()) && CopyReplacing(source, copy);
 }
 
 bool CopyReplacing(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (source.isEmpty() || !in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenRegularFile(in, source))
         return false;
     QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
     out.setAutoRemove(true);

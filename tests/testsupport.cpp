@@ -40,6 +40,7 @@ bool GameFolder::addPicture(const QString &name, const QByteArray &contents) con
 bool CreateGame()
 {
     ResetProgramState();
+    SetUpProgram();
     return CreateForms();
 }
 
@@ -52,6 +53,25 @@ bool StartGame()
 }
 
 void EndGame() { DestroyForms(); }
+
+TimerRace::TimerRace(QTimer *timer)
+{
+    QObject::connect(timer, &QTimer::timeout, &m_reference, [this] { m_events << QStringLiteral("timer"); });
+    QObject::connect(&m_reference, &QTimer::timeout, &m_reference,
+                     [this] { m_events << QStringLiteral("reference"); });
+    m_reference.setSingleShot(true);
+    m_reference.setTimerType(Qt::PreciseTimer);
+    m_reference.start(timer->interval());
+}
+
+QStringList TimerRace::order()
+{
+    // A count that never runs out shows in what the caller compares.
+    [[maybe_unused]] const bool both = QTest::qWaitFor(
+        [this] { return m_events.contains(QStringLiteral("reference")) && m_events.contains(QStringLiteral("timer")); },
+        10000);
+    return m_events;
+}
 
 void DragTile(TileLabel *tile, QPoint target)
 {

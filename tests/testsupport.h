@@ -1,16 +1,48 @@
 #pragma once
 
 #include "platform.h"
+#include "randomness.h"
+#include "soundengine.h"
 
 #include <QByteArrayList>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVector>
 
-// Records what the program asked of the platform instead of doing it.
-class RecordingPlatform : public Platform
+// Records what the program asked of the sound engine instead of sounding.
+// Each sound is prepared (copied) at once on the calling thread, so that
+// what it held when it started can be read right after the call.
+class RecordingSound : public SoundEngine
+{
+public:
+    RecordingSound() { setSoundEngine(this); }
+    ~RecordingSound() override { setSoundEngine(nullptr); }
+
+    int beeps = 0;
+    QStringList sounds;       // every sound started, in order
+    QByteArrayList soundData; // what each one held when it started
+    bool soundWorks = true;   // false: the output refuses every sound
+
+    void play(std::function<QString()> prepare) override
+    {
+        const QString path = prepare();
+        if (path.isEmpty() || !soundWorks) {
+            ++beeps;
+            return;
+        }
+        sounds << path;
+        QFile f(path);
+        soundData << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    void beep() override { ++beeps; }
+};
+
+// Records what the program asked of the platform and of the sound engine
+// instead of doing it, and gives the random sequence fixed seeds.
+class RecordingPlatform : public Platform, public RecordingSound
 {
 public:
     struct Message
@@ -20,17 +52,21 @@ public:
         int flags = 0;
     };
 
-    RecordingPlatform() { setPlatform(this); }
-    ~RecordingPlatform() override { setPlatform(nullptr); }
+    RecordingPlatform()
+    {
+        setPlatform(this);
+        SetRandomSeeds([this] { return seed++; });
+    }
+    ~RecordingPlatform() override
+    {
+        setPlatform(nullptr);
+        SetRandomSeeds(nullptr);
+    }
 
     QVector<Message> messages;
     QStringList errors;
-    int beeps = 0;
     QVector<int> exits;
     QStringList urls;
-    QStringList sounds;       // every sound started, in order
-    QByteArrayList soundData; // what each one held when it started
-    bool soundWorks = true;   // false: the output refuses every sound
     quint32 seed = 12345;
 
     void messageBox(const QString &text, const QString &caption, int flags) override
@@ -38,22 +74,11 @@ public:
         messages.append({text, caption, flags});
     }
     void errorDialog(const QString &text) override { errors << text; }
-    void beep() override { ++beeps; }
     void endProgram(int exitCode) override { exits << exitCode; }
-    quint32 randomSeed() override { return seed++; }
     bool openUrl(const QString &url) override
     {
         urls << url;
         return true;
-    }
-    bool playSound(const QString &path) override
-    {
-        if (soundWorks) {
-            sounds << path;
-            QFile f(path);
-            soundData << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-        }
-        return soundWorks;
     }
 };
 
@@ -74,6 +99,22 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+};
+
+// Tells by the order of events, not by the clock, when a timer's count
+// began: a precise one-shot reference count as long as the timer's interval
+// starts with the race, and whichever runs out first began first.
+class TimerRace
+{
+public:
+    explicit TimerRace(QTimer *timer);
+    // Waits until both have run out: "timer" and "reference", in the order
+    // they did.
+    QStringList order();
+
+private:
+    QTimer m_reference;
+    QStringList m_events;
 };
 
 class TileLabel;

@@ -4,7 +4,7 @@
 #include "audiooutput.h"
 #include "soundstream.h"
 #include "flagtimer.h"
-#include "platform.h"
+#include "soundengine.h"
 #include "testsupport.h"
 #include "tilelabel.h"
 #include "u_operacje.h"
@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <csignal>
 
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -126,9 +129,14 @@ private slots:
     void heardWhole_data();
     void heardWhole();
     void newSoundCutsOld();
+    void recordingChangedWhilePlaying_data();
+    void recordingChangedWhilePlaying();
     void fastClicksOnTile();
     void outputReleasedWhenDone();
     void stalledServer();
+    void oneOutcomePerRequest_data();
+    void oneOutcomePerRequest();
+    void filesOpenedAwayFromCaller();
     void beepHeardWithoutCuttingWord();
     void beepStartsWhenAsked();
 
@@ -137,6 +145,7 @@ private:
     QVector<qint16> capture(const std::function<void()> &play, int waitMs);
 
     QTemporaryDir m_dir;
+    ModuleSoundEngine m_engine;
     QProcess m_pilot;
     QString m_marker;
     FlagTimer m_timer;
@@ -154,6 +163,7 @@ QString TestAudio::file(const QString &name, const QByteArray &contents)
 void TestAudio::initTestCase()
 {
     qputenv("TEMP", QFile::encodeName(m_dir.path()));
+    setSoundEngine(&m_engine);
     // A quiet pilot tone keeps the sink running, so that the monitor hands
     // over the whole of every sound.
     const QString pilot = file(QStringLiteral("pilot.wav"), makeWav(16, false, 1, CaptureRate, 60, 100, 0.003));
@@ -164,6 +174,7 @@ void TestAudio::initTestCase()
 
 void TestAudio::cleanupTestCase()
 {
+    setSoundEngine(nullptr);
     m_pilot.kill();
     m_pilot.waitForFinished();
 }
@@ -298,7 +309,6 @@ void TestAudio::heardWhole()
     QFETCH(int, channels);
     QFETCH(int, rate);
     QFETCH(double, seconds);
-    setPlatform(nullptr);
     m_player.FileName = file(QStringLiteral("ton.wav"), makeWav(bits, isFloat, channels, rate, seconds, 440));
     m_player.Delayed = false;
     const QVector<qint16> s = capture([&] { m_player.Play(); }, int(seconds * 1000));
@@ -323,7 +333,6 @@ void TestAudio::newSoundCutsOld()
 {
     // A high tone for 1 s, cut 300 ms in by a low tone of 0.8 s: after the cut
     // only the low tone may be heard, whole.
-    setPlatform(nullptr);
     const QString high = file(QStringLiteral("wysoki.wav"), makeWav(16, false, 1, 44100, 1.0, 1000));
     const QString low = file(QStringLiteral("niski.wav"), makeWav(16, false, 1, 44100, 0.8, 300));
     const QVector<qint16> s = capture(
@@ -352,11 +361,47 @@ void TestAudio::newSoundCutsOld()
     QVERIFY2(std::abs(lowHeard - 0.8) <= 0.03, qPrintable(QStringLiteral("new sound %1 s").arg(lowHeard)));
 }
 
+void TestAudio::recordingChangedWhilePlaying_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("overwritten in place, half written") << QStringLiteral("overwritten");
+    QTest::newRow("deleted") << QStringLiteral("deleted");
+}
+
+void TestAudio::recordingChangedWhilePlaying()
+{
+    // The player plays from its own copy: what a parent does to the
+    // recording meanwhile neither cuts the sound nor feeds it other bytes.
+    QFETCH(QString, change);
+    m_player.FileName = file(QStringLiteral("zmiana.wav"), makeWav(16, false, 1, 44100, 1.0, 440));
+    const QVector<qint16> s = capture(
+        [&] {
+            m_player.PlayNow();
+            QTest::qWait(300);
+            if (change == QLatin1String("deleted")) {
+                QVERIFY(QFile::remove(m_player.FileName));
+            } else {
+                QFile f(m_player.FileName);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(makeWav(16, false, 1, 44100, 1.0, 2000).left(5000));
+            }
+        },
+        1000);
+    const QVector<Window> w = windows(s);
+    const Span span = loudSpan(w);
+    QVERIFY2(span.first >= 0, "nothing was heard");
+    QCOMPARE(span.loud, span.length());
+    QVERIFY2(std::abs(span.length() / 100.0 - 1.0) <= 0.03,
+             qPrintable(QStringLiteral("heard %1 s").arg(span.length() / 100.0)));
+    // The tone played throughout (about 8.8 crossings per 10 ms), never the new bytes.
+    for (int i = span.first + 1; i < span.last; ++i)
+        QVERIFY2(std::abs(w[i].crossings - 9) <= 1, qPrintable(QString::number(i)));
+}
+
 void TestAudio::fastClicksOnTile()
 {
     // Clicks queued faster than an output is torn down: the teardown runs the
     // event loop, and each click starts a new sound inside the one before.
-    setPlatform(nullptr);
     GameFolder folder({QStringLiteral("ko-gut.jpg")});
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Sylaby")));
     const QByteArray tone = makeWav(16, false, 2, 44100, 1.0, 440);
@@ -465,11 +510,72 @@ void TestAudio::stalledServer()
     QCOMPARE(failed.count(), 1);
 }
 
+void TestAudio::oneOutcomePerRequest_data()
+{
+    QTest::addColumn<bool>("heldPastDeadline");
+    QTest::newRow("audio thread held past the deadline") << true;
+    QTest::newRow("audio thread not held") << false;
+}
+
+void TestAudio::oneOutcomePerRequest()
+{
+    // The audio thread held between its check of the request and the start
+    // of the sound, until the deadline has passed on the window's side: the
+    // request is reported failed or heard, never both.
+    QFETCH(bool, heldPastDeadline);
+    AudioOutput out;
+    QSignalSpy failed(&out, &AudioOutput::playFailed);
+    QSemaphore release;
+    std::atomic<int> decisions{0};
+    out.setBeforeDecision([&] {
+        if (decisions++ == 0 && heldPastDeadline)
+            release.acquire();
+    });
+    QVERIFY(out.play(file(QStringLiteral("ton.wav"), makeWav(16, false, 1, 44100, 0.3, 440))));
+    if (heldPastDeadline) {
+        const bool reported = QTest::qWaitFor([&] { return failed.count() > 0; }, 8000);
+        release.release();
+        QVERIFY(reported);
+    }
+    // The bell is served after the voice: once it runs, the voice is decided.
+    out.bell();
+    QTRY_VERIFY(out.bellOpen());
+    QCOMPARE(decisions.load(), 2);
+    if (heldPastDeadline) {
+        QVERIFY2(!out.voiceOpen() && !out.voiceFed(), "reported failed, and then heard");
+    } else {
+        QVERIFY(out.voiceOpen());
+        QTRY_VERIFY(out.voiceFed());
+    }
+    // Past the deadline nothing more is reported.
+    QTest::qWait(out.startTimeoutMs + 300);
+    QCOMPARE(failed.count(), heldPastDeadline ? 1 : 0);
+}
+
+void TestAudio::filesOpenedAwayFromCaller()
+{
+    // A file that keeps its reader waiting (a pipe, a slow disk) must not
+    // keep the caller: the call comes back while the file work still waits.
+    AudioOutput out;
+    QSemaphore go;
+    std::atomic<bool> gaveUp{false};
+    std::atomic<QThread *> where{nullptr};
+    const QString tone = file(QStringLiteral("ton.wav"), makeWav(16, false, 1, 44100, 0.3, 440));
+    QVERIFY(out.play([&] {
+        where = QThread::currentThread();
+        gaveUp = !go.tryAcquire(1, 20000);
+        return tone;
+    }));
+    go.release();
+    QTRY_VERIFY(out.voiceFed());
+    QVERIFY2(!gaveUp, "the call waited for the file work");
+    QVERIFY(where.load() && where.load() != QThread::currentThread());
+}
+
 void TestAudio::beepHeardWithoutCuttingWord()
 {
-    setPlatform(nullptr);
     // The beep alone: a short sound.
-    Span span = loudSpan(windows(capture([] { platform().beep(); }, 500)));
+    Span span = loudSpan(windows(capture([] { soundEngine().beep(); }, 500)));
     QVERIFY2(span.loud >= 5 && span.length() <= 100, qPrintable(QString::number(span.length())));
 
     // A word with a beep in its middle is heard whole.
@@ -478,7 +584,7 @@ void TestAudio::beepHeardWithoutCuttingWord()
         [&] {
             m_player.PlayNow();
             QTest::qWait(300);
-            platform().beep();
+            soundEngine().beep();
         },
         1000)));
     QVERIFY2(std::abs(span.length() / 100.0 - 1.0) <= 0.03,
@@ -488,7 +594,6 @@ void TestAudio::beepHeardWithoutCuttingWord()
 
 void TestAudio::beepStartsWhenAsked()
 {
-    setPlatform(nullptr);
     // A short word, then the beep 700 ms after it was asked for: a beep
     // shorter than the device's buffer must not wait for it to fill.
     m_player.FileName = file(QStringLiteral("krotkie.wav"), makeWav(16, false, 1, 44100, 0.3, 300));
@@ -496,7 +601,7 @@ void TestAudio::beepStartsWhenAsked()
         [&] {
             m_player.PlayNow();
             QTest::qWait(700);
-            platform().beep();
+            soundEngine().beep();
         },
         1000));
     const Span word = loudSpan(w.mid(0, loudSpan(w).first + 40));

@@ -6,6 +6,9 @@
 #include "testsupport.h"
 #include "tilelabel.h"
 #include "u_operacje.h"
+#include "u_parametry.h"
+#include "ui_operacje.h"
+#include "ui_parametry.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,8 +17,14 @@
 #include <QImage>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,14 +39,53 @@ public:
     {
         QObject::connect(&output, &AudioOutput::playFailed, &output, [this] { ++beeps; });
     }
-    bool playSound(const QString &path) override
+    void play(std::function<QString()> prepare) override
     {
-        const bool ok = output.play(path);
-        if (ok)
-            sounds << path;
-        return ok;
+        ++requests;
+        output.play(std::move(prepare));
     }
+    int requests = 0;
     AudioOutput output;
+};
+
+// Breaks the hang of a thread that opened a named pipe and waits for a
+// writer: once the window thread has not come back for 20 s, it opens the
+// pipe for writing, which lets the reader go on, and says so.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QString &pipe)
+        : m_thread([this, name = QFile::encodeName(pipe)] {
+              if (m_back.tryAcquire(1, 20000))
+                  return;
+              m_broke = true;
+              while (!m_back.tryAcquire(1, 50)) {
+                  const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0)
+                      ::close(fd);
+              }
+          })
+    {
+    }
+    ~PipeWatch()
+    {
+        back();
+        m_thread.join();
+    }
+    // The window thread is back; true when the watch had to break a hang.
+    bool back()
+    {
+        if (!m_isBack)
+            m_back.release();
+        m_isBack = true;
+        return m_broke;
+    }
+
+private:
+    QSemaphore m_back;
+    std::atomic<bool> m_broke{false};
+    bool m_isBack = false;
+    std::thread m_thread;
 };
 
 QByteArray wav(int rate, int channels, qint64 frames, qint64 claimedFrames = -1)
@@ -103,6 +151,8 @@ void make(const QString &kind, const QString &path)
         put(wav(8000, 1, 8000 * 660));
     else if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    else if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(path));
     else if (kind == QLatin1String("dangling link"))
@@ -158,15 +208,27 @@ class TestHostile : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void recordings_data();
     void recordings();
     void pictures_data();
     void pictures();
 };
 
+void TestHostile::initTestCase()
+{
+    // A copy that never ends (of a device, say) kills the test at 256 MB
+    // instead of filling the disk.
+    struct rlimit limit = {256 << 20, 256 << 20};
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
 void TestHostile::recordings_data()
 {
-    QTest::addColumn<QString>("where");  // word, syllable, syllabified
+    // word, syllable, syllabified (of "ko-gut"), or the word of "kot", which
+    // the syllabify button plays without looking when it has no
+    // syllabified recording
+    QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("outcome");  // played, beep, silent
     const QList<QPair<QString, QString>> kinds = {
@@ -180,16 +242,21 @@ void TestHostile::recordings_data()
         {QStringLiteral("eleven minutes"), QStringLiteral("played")},
         {QStringLiteral("fifo"), QStringLiteral("silent")},
         {QStringLiteral("folder"), QStringLiteral("silent")},
+        {QStringLiteral("device"), QStringLiteral("silent")},
         {QStringLiteral("dangling link"), QStringLiteral("silent")},
         {QStringLiteral("looping link"), QStringLiteral("silent")},
     };
-    for (const QString &where : {QStringLiteral("word"), QStringLiteral("syllable")})
-        for (const auto &k : kinds)
-            QTest::newRow(qPrintable(where + QStringLiteral(": ") + k.first)) << where << k.first << k.second;
-    // Nothing reads the syllabified recordings while a puzzle is only dealt.
-    for (const auto &k : kinds)
-        QTest::newRow(qPrintable(QStringLiteral("syllabified: ") + k.first))
-            << QStringLiteral("syllabified") << k.first << QStringLiteral("silent");
+    for (const QString &where : {QStringLiteral("word"), QStringLiteral("syllable"), QStringLiteral("syllabified"),
+                                 QStringLiteral("one syllable")}) {
+        for (const auto &k : kinds) {
+            // What is looked for is played only when it is a file; the
+            // unchecked play meets the rest, and must beep at it.
+            const QString outcome = where == QLatin1String("one syllable") && k.second == QLatin1String("silent")
+                ? QStringLiteral("beep")
+                : k.second;
+            QTest::newRow(qPrintable(where + QStringLiteral(": ") + k.first)) << where << k.first << outcome;
+        }
+    }
 }
 
 void TestHostile::recordings()
@@ -198,25 +265,37 @@ void TestHostile::recordings()
     QFETCH(QString, kind);
     QFETCH(QString, outcome);
     SoundingPlatform sounding;
-    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    const bool oneSyllable = where == QLatin1String("one syllable");
+    GameFolder folder({oneSyllable ? QStringLiteral("kot.jpg") : QStringLiteral("ko-gut.jpg")});
     const QDir root(folder.path());
     QVERIFY(root.mkdir(QStringLiteral("Sylaby")));
     QVERIFY(root.mkdir(QStringLiteral("Sylabizacja")));
-    const QString target = where == QLatin1String("word")       ? root.filePath(QStringLiteral("Zasoby/kogut.wav"))
-                           : where == QLatin1String("syllable") ? root.filePath(QStringLiteral("Sylaby/ko.wav"))
-                                                                : root.filePath(QStringLiteral("Sylabizacja/ko-gut.wav"));
+    const QString target = where == QLatin1String("word")          ? root.filePath(QStringLiteral("Zasoby/kogut.wav"))
+                           : where == QLatin1String("syllable")    ? root.filePath(QStringLiteral("Sylaby/ko.wav"))
+                           : where == QLatin1String("syllabified") ? root.filePath(QStringLiteral("Sylabizacja/ko-gut.wav"))
+                                                                   : root.filePath(QStringLiteral("Zasoby/kot.wav"));
     make(kind, target);
     const QMap<QString, QByteArray> before = snapshot(folder.path());
     const qint64 memoryBefore = residentMegabytes();
 
-    QVERIFY(StartGame());
+    QVERIFY(CreateGame());
+    const bool pressed = where == QLatin1String("syllabified") || oneSyllable;
+    // Only the button's own sound, not the word spoken at the deal.
+    FParametry->ui->CBNoGlos->setChecked(pressed);
+    FOperacje->show();
     QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
     if (where == QLatin1String("word")) {
         QTest::qWait(1000);  // the word is asked for 750 ms after the deal
-    } else {
+    } else if (where == QLatin1String("syllable")) {
         TileLabel *ko = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
         QCOMPARE(ko->text(), QStringLiteral("ko"));
         QTest::mouseClick(ko, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    } else {
+        QPushButton *syllabify = FOperacje->ui->BSylabizuj;
+        QVERIFY(syllabify->isVisible() && syllabify->isEnabled());
+        PipeWatch watch(target);
+        QTest::mouseClick(syllabify, Qt::LeftButton);
+        QVERIFY2(!watch.back(), "the window waited for a writer to the pipe");
     }
 
     if (outcome == QLatin1String("played")) {
@@ -228,12 +307,13 @@ void TestHostile::recordings()
                  qPrintable(QStringLiteral("%1 MB more").arg(residentMegabytes() - memoryBefore)));
     } else if (outcome == QLatin1String("beep")) {
         QTRY_COMPARE_WITH_TIMEOUT(sounding.beeps, 1, 5000);
-        QVERIFY(!sounding.output.voiceFed() || sounding.sounds.isEmpty());
+        QVERIFY(!sounding.output.voiceFed());
     } else {
         QTest::qWait(300);
         QCOMPARE(sounding.beeps, 0);
-        QVERIFY(sounding.sounds.isEmpty());
+        QCOMPARE(sounding.requests, 0);
     }
+    QCOMPARE(sounding.requests, outcome == QLatin1String("silent") ? 0 : 1);
     QVERIFY(sounding.messages.isEmpty());
     QVERIFY(sounding.exits.isEmpty());
     EndGame();

@@ -184,10 +184,13 @@ void TestPlay::rightOrderCompletesOnce()
     drag(tileOf(3), QPoint(500, 580));
     QVERIFY(FOperacje->Solved);
     QVERIFY(FOperacje->TimerOrderOk->isActive());
-    // Further releases while accepted do not restart the count.
+    // Further releases while accepted do not restart the count: it runs
+    // out before one begun between the acceptance and the release.
     QTest::qWait(300);
+    TimerRace race(FOperacje->TimerOrderOk);
+    QTest::qWait(100);
     click(tileOf(2));
-    QVERIFY(FOperacje->TimerOrderOk->remainingTime() < 650);
+    QCOMPARE(race.order(), (QStringList{QStringLiteral("timer"), QStringLiteral("reference")}));
 
     auto *ui = FOperacje->ui;
     QTRY_COMPARE(ui->Label1->text(), QStringLiteral("choinka"));

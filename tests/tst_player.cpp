@@ -90,13 +90,16 @@ void TestPlayer::twoDelayedPlaysGiveOneTick()
     m_player->Play();
     QVERIFY(m_timer->isActive());
     QTest::qWait(300);
+    // A count begun between the two requests: the player's, begun at the
+    // first, runs out before it; one restarted by the second would not.
+    TimerRace race(m_timer);
+    QTest::qWait(100);
     m_player->FileName = write(QStringLiteral("drugi.wav"), "second");
     m_player->Play();
-    // Not restarted: the count goes on from the first request.
-    QVERIFY(m_timer->remainingTime() < 700);
     QVERIFY(m_recorder->sounds.isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_recorder->sounds.size(), 1, 5000);
+    QCOMPARE(race.order(), (QStringList{QStringLiteral("timer"), QStringLiteral("reference")}));
+    QCOMPARE(m_recorder->sounds.size(), 1);
     QCOMPARE(m_recorder->soundData[0], QByteArray("second"));
     QVERIFY(!m_timer->isActive());
     QTest::qWait(1000);
