@@ -85,7 +85,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s GAME_PROGRAM BARE_PROGRAM PACK_FOLDER [runs=14]\n", argv[0]);
         return 2;
     }
-    const std::string game = argv[1], bare = argv[2], pack = argv[3];
+    // Every start enters the pack's folder: names relative to where the
+    // bench was started would be looked up from inside it.
+    const auto absolute = [](const std::string &name) {
+        char *full = realpath(name.c_str(), nullptr);
+        const std::string result = full ? full : name;
+        free(full);
+        return result;
+    };
+    const auto program = [&](const std::string &command) {
+        const auto colon = command.find(':');
+        return colon == std::string::npos ? absolute(command)
+                                          : absolute(command.substr(0, colon)) + command.substr(colon);
+    };
+    const std::string game = program(argv[1]), bare = program(argv[2]), pack = absolute(argv[3]);
     const int runs = argc > 4 ? std::atoi(argv[4]) : 14;
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
