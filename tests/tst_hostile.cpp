@@ -120,47 +120,46 @@ QByteArray fixture(const char *name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Puts the named kind of file at path.
-void make(const QString &kind, const QString &path)
+// Puts the named kind of file at path; false when it cannot.
+[[nodiscard]] bool make(const QString &kind, const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     const auto put = [&](const QByteArray &bytes) {
         QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     };
     if (kind == QLatin1String("good"))
-        put(wav(22050, 1, 11025));
-    else if (kind == QLatin1String("empty"))
-        put(QByteArray());
-    else if (kind == QLatin1String("random")) {
+        return put(wav(22050, 1, 11025));
+    if (kind == QLatin1String("empty"))
+        return put(QByteArray());
+    if (kind == QLatin1String("random")) {
         QByteArray bytes(50000, Qt::Uninitialized);
         QRandomGenerator gen(7);
         for (char &c : bytes)
             c = char(gen.bounded(256));
-        put(bytes);
-    } else if (kind == QLatin1String("text"))
-        put("To nie jest dźwięk.\n");
-    else if (kind == QLatin1String("truncated"))
-        put(wav(22050, 2, 2000, 22050 * 60));
-    else if (kind == QLatin1String("header claims 115 million frames"))
-        put(fixture("lying-length.flac"));
-    else if (kind == QLatin1String("599 s, 8 channels, 192 kHz"))
-        put(fixture("long-8ch-192k.flac"));
-    else if (kind == QLatin1String("eleven minutes"))
-        put(wav(8000, 1, 8000 * 660));
-    else if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
-    else if (kind == QLatin1String("device"))
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkdir(path));
-    else if (kind == QLatin1String("dangling link"))
-        QVERIFY(QFile::link(path + QStringLiteral(".nowhere"), path));
-    else if (kind == QLatin1String("looping link"))
-        QCOMPARE(::symlink(name.constData(), name.constData()), 0);
-    else
-        QFAIL("unknown kind");
+        return put(bytes);
+    }
+    if (kind == QLatin1String("text"))
+        return put("To nie jest dźwięk.\n");
+    if (kind == QLatin1String("truncated"))
+        return put(wav(22050, 2, 2000, 22050 * 60));
+    if (kind == QLatin1String("header claims 115 million frames"))
+        return put(fixture("lying-length.flac"));
+    if (kind == QLatin1String("599 s, 8 channels, 192 kHz"))
+        return put(fixture("long-8ch-192k.flac"));
+    if (kind == QLatin1String("eleven minutes"))
+        return put(wav(8000, 1, 8000 * 660));
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(name.constData(), 0644) == 0;
+    if (kind == QLatin1String("device"))
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("dangling link"))
+        return QFile::link(path + QStringLiteral(".nowhere"), path);
+    if (kind == QLatin1String("looping link"))
+        return ::symlink(name.constData(), name.constData()) == 0;
+    return false;
 }
 
 // Every entry under root, links and special files included, described
@@ -274,7 +273,7 @@ void TestHostile::recordings()
                            : where == QLatin1String("syllable")    ? root.filePath(QStringLiteral("Sylaby/ko.wav"))
                            : where == QLatin1String("syllabified") ? root.filePath(QStringLiteral("Sylabizacja/ko-gut.wav"))
                                                                    : root.filePath(QStringLiteral("Zasoby/kot.wav"));
-    make(kind, target);
+    QVERIFY2(make(kind, target), qPrintable(kind));
     const QMap<QString, QByteArray> before = snapshot(folder.path());
     const qint64 memoryBefore = residentMegabytes();
 
@@ -355,7 +354,7 @@ void TestHostile::pictures()
     if (kind == QLatin1String("jpg"))
         QVERIFY(folder.addPicture(name));
     else
-        make(kind, path);
+        QVERIFY2(make(kind, path), qPrintable(kind));
     // A picture that markup could draw over the board, if it were read as markup.
     QImage big(64, 64, QImage::Format_RGB32);
     big.fill(Qt::red);
