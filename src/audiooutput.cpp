@@ -177,7 +177,7 @@ private:
                                                                                   : PcmStream::Int16,
                                      TailMs);
         fresh.stream->setFedMark(&fed[channel], r.seq);
-        fresh.stream->holdUntil(&ticket.state, AudioTicket::Started);
+        fresh.stream->holdUntil(std::shared_ptr<const std::atomic<int>>(r.ticket, &ticket.state), AudioTicket::Started);
         fresh.sink = new QAudioSink(device, format);
         fresh.sink->setBufferSize(format.bytesForDuration(BufferMs * 1000));
         // With the server asleep, this waits inside its client.

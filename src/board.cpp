@@ -2,11 +2,7 @@
 
 #include <utility>
 
-namespace {
-
 QString WithoutHyphens(QString text) { return text.remove(u'-'); }
-
-} // namespace
 
 Board &GameBoard()
 {

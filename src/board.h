@@ -20,6 +20,9 @@ struct TLabel_and_Content
 // A set of tile numbers: bit i stands for tile i.
 using TileSet = quint16;
 
+// A caption as the word reads it: the hint's hyphens left out.
+QString WithoutHyphens(QString text);
+
 // What only the window can tell: how large a caption is drawn with the
 // letters chosen just now, and where its ink lies. In design units.
 class BoardMetrics
@@ -34,10 +37,11 @@ public:
     virtual QPoint inkCentre(int index) = 0;
 };
 
-// The game board without widgets: every position and size in design units
-// (the board's pixels at its designed size, before any scaling to the
-// screen), and the rules every way of playing shares. Arrays indexed by tile
-// or syllable number use 1 .. 10.
+// The game board without widgets: every position and size in design units,
+// and the rules every way of playing shares. Arrays indexed by tile or
+// syllable number use 1 .. 10. Design units are the board's pixels as the
+// start-up layout sets them for the screen (wider on a wide screen); the
+// window maps them to its own pixels, one to one for now.
 class Board
 {
 public:

@@ -23,8 +23,6 @@ constexpr int BlinkTicks = 12;
 const QColor Black(0, 0, 0);
 const QColor Red(255, 0, 0);
 
-QString WithoutHyphens(QString text) { return text.remove(u'-'); }
-
 } // namespace
 
 QString TFOperacje::BaseName() const { return StripExtension(CurrentPictureName()); }

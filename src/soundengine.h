@@ -41,8 +41,9 @@ public:
     void play(std::function<QString()> prepare) override;
     void beep() override;
     // Releases the device and ends the engine's threads; nothing sounds
-    // after. False when a thread is held inside the sound server's client:
-    // nothing can then be torn down safely, and the program should end at once.
+    // after. False when a thread is held, inside the sound server's client
+    // or on a file that keeps its reader waiting: nothing can then be torn
+    // down safely, and the program should end at once.
     bool close();
 
 private:

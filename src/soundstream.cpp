@@ -1,5 +1,7 @@
 #include "soundstream.h"
 
+#include "soundmemory.h"
+
 #include "regularfile.h"
 
 #include <QFile>
@@ -45,32 +47,11 @@ public:
 
     bool openBytes(const QByteArray &bytes)
     {
-        m_bytes = bytes;
-        SF_VIRTUAL_IO io;
-        io.get_filelen = [](void *self) -> sf_count_t {
-            return static_cast<SndfileSource *>(self)->m_bytes.size();
-        };
-        io.seek = [](sf_count_t offset, int whence, void *self) -> sf_count_t {
-            auto *s = static_cast<SndfileSource *>(self);
-            const sf_count_t size = s->m_bytes.size();
-            // The offset comes from the file: bounded first, so the sum cannot overflow.
-            offset = std::clamp<sf_count_t>(offset, -size, size);
-            const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? s->m_at + offset : size + offset;
-            s->m_at = std::clamp<sf_count_t>(to, 0, size);
-            return s->m_at;
-        };
-        io.read = [](void *ptr, sf_count_t count, void *self) -> sf_count_t {
-            auto *s = static_cast<SndfileSource *>(self);
-            const sf_count_t n = std::clamp<sf_count_t>(s->m_bytes.size() - s->m_at, 0, std::max<sf_count_t>(count, 0));
-            std::memcpy(ptr, s->m_bytes.constData() + s->m_at, size_t(n));
-            s->m_at += n;
-            return n;
-        };
-        io.write = [](const void *, sf_count_t, void *) -> sf_count_t { return 0; };
-        io.tell = [](void *self) -> sf_count_t { return static_cast<SndfileSource *>(self)->m_at; };
+        m_memory.bytes = bytes;
+        SF_VIRTUAL_IO io = SoundMemoryIo();
         SF_INFO info;
         std::memset(&info, 0, sizeof info);
-        m_file = sf_open_virtual(&io, SFM_READ, &info, this);
+        m_file = sf_open_virtual(&io, SFM_READ, &info, &m_memory);
         return accept(info);
     }
 
@@ -96,8 +77,7 @@ private:
 
     QFile m_source;
     SNDFILE *m_file = nullptr;
-    QByteArray m_bytes;
-    sf_count_t m_at = 0;
+    SoundMemory m_memory;
 };
 
 class ToneSource : public SoundSource

@@ -57,9 +57,10 @@ public:
         m_markValue = value;
     }
     // Hands out nothing until *state holds open (another thread may set it).
-    void holdUntil(const std::atomic<int> *state, int open)
+    // The stream keeps the state alive: it is read as long as it plays.
+    void holdUntil(std::shared_ptr<const std::atomic<int>> state, int open)
     {
-        m_gate = state;
+        m_gate = std::move(state);
         m_gateOpen = open;
     }
 
@@ -90,6 +91,6 @@ private:
     qint64 m_delivered = 0;
     std::atomic<quint64> *m_mark = nullptr;
     quint64 m_markValue = 0;
-    const std::atomic<int> *m_gate = nullptr;
+    std::shared_ptr<const std::atomic<int>> m_gate;
     int m_gateOpen = 0;
 };

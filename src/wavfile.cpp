@@ -1,5 +1,7 @@
 #include "wavfile.h"
 
+#include "soundmemory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,44 +21,6 @@
 #endif
 
 namespace {
-
-// libsndfile writes into memory: the header is its own, not ours.
-struct Memory
-{
-    QByteArray bytes;
-    sf_count_t at = 0;
-};
-
-SF_VIRTUAL_IO memoryIo()
-{
-    SF_VIRTUAL_IO io;
-    io.get_filelen = [](void *m) -> sf_count_t { return static_cast<Memory *>(m)->bytes.size(); };
-    io.seek = [](sf_count_t offset, int whence, void *p) -> sf_count_t {
-        auto *m = static_cast<Memory *>(p);
-        const sf_count_t size = m->bytes.size();
-        offset = std::clamp<sf_count_t>(offset, -size, size);
-        const sf_count_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? m->at + offset : size + offset;
-        m->at = std::clamp<sf_count_t>(to, 0, size);
-        return m->at;
-    };
-    io.read = [](void *out, sf_count_t count, void *p) -> sf_count_t {
-        auto *m = static_cast<Memory *>(p);
-        const sf_count_t n = std::clamp<sf_count_t>(m->bytes.size() - m->at, 0, std::max<sf_count_t>(count, 0));
-        std::memcpy(out, m->bytes.constData() + m->at, size_t(n));
-        m->at += n;
-        return n;
-    };
-    io.write = [](const void *in, sf_count_t count, void *p) -> sf_count_t {
-        auto *m = static_cast<Memory *>(p);
-        if (m->at + count > m->bytes.size())
-            m->bytes.resize(qsizetype(m->at + count));
-        std::memcpy(m->bytes.data() + m->at, in, size_t(count));
-        m->at += count;
-        return count;
-    };
-    io.tell = [](void *m) -> sf_count_t { return static_cast<Memory *>(m)->at; };
-    return io;
-}
 
 QString cannotWrite(const QString &path)
 {
@@ -95,8 +59,9 @@ QByteArray EncodeWav16(const std::vector<float> &samples, int rate)
     std::vector<short> pcm(samples.size());
     std::transform(samples.begin(), samples.end(), pcm.begin(),
                    [](float v) { return short(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f)); });
-    Memory memory;
-    SF_VIRTUAL_IO io = memoryIo();
+    // libsndfile writes into memory: the header is its own, not ours.
+    SoundMemory memory;
+    SF_VIRTUAL_IO io = SoundMemoryIo();
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
     info.samplerate = rate;

@@ -373,20 +373,24 @@ void TestAudio::recordingChangedWhilePlaying()
     // The player plays from its own copy: what a parent does to the
     // recording meanwhile neither cuts the sound nor feeds it other bytes.
     QFETCH(QString, change);
+    // (Only the overwritten row needs the copy: a deleted file stays
+    // readable through the reader's own open handle.)
     m_player.FileName = file(QStringLiteral("zmiana.wav"), makeWav(16, false, 1, 44100, 1.0, 440));
+    bool changed = false;
     const QVector<qint16> s = capture(
         [&] {
             m_player.PlayNow();
             QTest::qWait(300);
             if (change == QLatin1String("deleted")) {
-                QVERIFY(QFile::remove(m_player.FileName));
+                changed = QFile::remove(m_player.FileName);
             } else {
                 QFile f(m_player.FileName);
-                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write(makeWav(16, false, 1, 44100, 1.0, 2000).left(5000));
+                const QByteArray other = makeWav(16, false, 1, 44100, 1.0, 2000).left(5000);
+                changed = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(other) == other.size();
             }
         },
         1000);
+    QVERIFY(changed);
     const QVector<Window> w = windows(s);
     const Span span = loudSpan(w);
     QVERIFY2(span.first >= 0, "nothing was heard");
@@ -536,8 +540,12 @@ void TestAudio::oneOutcomePerRequest()
         const bool reported = QTest::qWaitFor([&] { return failed.count() > 0; }, 8000);
         release.release();
         QVERIFY(reported);
+    } else {
+        // The voice is opened on the file thread, the bell is not: asked for
+        // now, the bell could be served first.
+        QTRY_COMPARE(decisions.load(), 1);
     }
-    // The bell is served after the voice: once it runs, the voice is decided.
+    // Once the bell runs, the voice's request has been decided.
     out.bell();
     QTRY_VERIFY(out.bellOpen());
     QCOMPARE(decisions.load(), 2);

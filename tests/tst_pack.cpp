@@ -241,7 +241,7 @@ void TestPack::checkLooksWhereTheGamePlays()
     };
 
     QVERIFY(StartGame());
-    struct End { ~End() { EndGame(); ClickMarker = false; LastClickedTile = nullptr; } } end;
+    struct End { ~End() { EndGame(); } } end;
     QCOMPARE(FOperacje->CurrentPictureName(), picture);
     QTRY_COMPARE(platform.soundData, QByteArrayList{expected(recordings.first())});  // the word, after showing
     QCOMPARE(played([] { FOperacje->BGrajClick(); }), expected(recordings.first()));
