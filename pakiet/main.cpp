@@ -88,6 +88,10 @@ int check(const QString &work, const QString &pictures)
     }
     for (const QString &u : report.unused)
         out() << "UWAGA nagranie nieużywane przez żaden wyraz: " << u << "\n";
+    for (const QString &d : report.decomposed)
+        out() << "INFO  nazwa zapisana z literami rozłożonymi na literę i znak (tak zapisuje Mac); "
+                 "gra i to narzędzie i tak ją rozpoznają: "
+              << d << "\n";
     out() << "Obrazków: " << report.words.size() + report.refused.size() << ", odrzuconych nazw: "
           << report.refused.size() << ", uszkodzonych plików: " << report.undecodable.size() + report.broken.size()
           << ", brakujących nagrań: " << report.missing() << ", nieużywanych nagrań: " << report.unused.size()

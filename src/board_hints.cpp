@@ -25,7 +25,7 @@ const QColor Red(255, 0, 0);
 
 } // namespace
 
-QString TFOperacje::BaseName() const { return StripExtension(CurrentPictureName()); }
+QString TFOperacje::BaseName() const { return Composed(StripExtension(CurrentPictureName())); }
 
 QString TFOperacje::Word() const { return WithoutHyphens(BaseName()); }
 

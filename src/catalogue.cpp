@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "wordname.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -60,8 +62,10 @@ QStringList PictureNamesIn(const QString &folder)
 
 // Every letter weighs four times its code, and a Polish letter with a mark
 // one or two more than its base letter, so it sorts right after it.
-std::u32string PolishSortKey(const QString &name)
+std::u32string PolishSortKey(const QString &fileName)
 {
+    // A decomposed "ż" sorts as "ż".
+    const QString name = Composed(fileName);
     std::u32string key;
     key.reserve(size_t(name.size()));
     // UTF-16 units are enough: every letter with a Polish mark is a single unit.

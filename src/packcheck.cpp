@@ -52,7 +52,7 @@ QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString 
                                           const QString &pictureFolder)
 {
     const PackLayout layout(workFolder, pictureFolder);
-    const QStringList syllables = SplitSyllables(picture);
+    const QStringList syllables = SplitSyllables(Composed(picture));
     const bool one = syllables.size() == 1;
     const auto recording = [](const QString &what, const QString &path, const QString &standIn) {
         return PackReport::Recording{what, path, standIn,
@@ -63,7 +63,7 @@ QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString 
     for (const QString &s : syllables)
         out.append(recording(QStringLiteral("sylaba ") + s, layout.syllable(s),
                              one ? layout.syllableStandIn(s) : QString()));
-    const QString base = StripExtension(picture);
+    const QString base = Composed(StripExtension(picture));
     out.append(recording(QStringLiteral("sylabizacja"), layout.syllabified(base),
                          one ? layout.syllabifiedStandIn(base) : QString()));
     return out;
@@ -80,6 +80,8 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
             report.refused << picture + QStringLiteral(": ") + QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
             continue;
         }
+        if (picture != Composed(picture))
+            report.decomposed << QDir::toNativeSeparators(QDir(pictureFolder).filePath(picture));
         if (!pictureDecodes(QDir(pictureFolder).filePath(picture)))
             report.undecodable << picture;
         PackReport::Word word{picture, RecordingsOf(picture, workFolder, pictureFolder)};
@@ -105,6 +107,8 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
             const bool isUsed = used.contains(file.absoluteFilePath());
             if (!isWav(file) || (!folder.all && !isUsed))
                 continue;
+            if (file.fileName() != Composed(file.fileName()))
+                report.decomposed << QDir::toNativeSeparators(file.filePath());
             const QString problem = soundProblem(file);
             if (!problem.isEmpty())
                 report.broken << QDir::toNativeSeparators(file.filePath()) + QStringLiteral(": ") + problem;

@@ -27,6 +27,9 @@ struct PackReport
     QList<Word> words;        // every picture the game would play
     QStringList broken;       // "path: reason" for recordings the game cannot play
     QStringList unused;       // recordings no word uses
+    // Files whose names spell a Polish letter as a letter and a combining
+    // mark (as a Mac writes them): the game finds them all the same.
+    QStringList decomposed;
     int missing() const;
     // Nothing refused or broken; missing recordings only make the game silent.
     bool ok() const { return refused.isEmpty() && undecodable.isEmpty() && broken.isEmpty(); }

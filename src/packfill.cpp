@@ -56,7 +56,7 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
             result.failed << error;
     };
     for (const PackReport::Word &word : report.words) {
-        const QStringList syllables = SplitSyllables(word.picture);
+        const QStringList syllables = SplitSyllables(Composed(word.picture));
         QString error;
         Clip whole;
         // Looked at afresh: a word made just now may stand in for its syllable.

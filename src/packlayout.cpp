@@ -1,6 +1,11 @@
 #include "packlayout.h"
 
+#include "wordname.h"
+
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +18,21 @@ QString join(const QString &folder, const QString &name)
 }
 
 QString wav(const QString &name) { return name + QStringLiteral(".wav"); }
+
+// A recording is found whichever Unicode form its name is in: as the word
+// spells it (composed), or as a Mac wrote it (decomposed). Where neither is
+// there, the composed name is where it belongs.
+QString find(const QString &folder, const QString &name)
+{
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+    if (plain)
+        return join(folder, name);
+    const QString composed = join(folder, Composed(name));
+    const QString decomposed = join(folder, name.normalized(QString::NormalizationForm_D));
+    if (QFileInfo::exists(composed))
+        return composed;
+    return QFileInfo::exists(decomposed) || QFileInfo(decomposed).isSymLink() ? decomposed : composed;
+}
 
 } // namespace
 
@@ -27,15 +47,15 @@ QString PackLayout::syllableFolder() const { return join(m_work, QStringLiteral(
 
 QString PackLayout::syllabifiedFolder() const { return join(m_work, QStringLiteral("Sylabizacja")); }
 
-QString PackLayout::word(const QString &word) const { return join(m_pictures, wav(word)); }
+QString PackLayout::word(const QString &word) const { return find(m_pictures, wav(word)); }
 
-QString PackLayout::syllable(const QString &syllable) const { return join(syllableFolder(), wav(syllable)); }
+QString PackLayout::syllable(const QString &syllable) const { return find(syllableFolder(), wav(syllable)); }
 
-QString PackLayout::syllabified(const QString &baseName) const { return join(syllabifiedFolder(), wav(baseName)); }
+QString PackLayout::syllabified(const QString &baseName) const { return find(syllabifiedFolder(), wav(baseName)); }
 
-QString PackLayout::syllableStandIn(const QString &syllable) const { return join(m_pictures, wav(syllable)); }
+QString PackLayout::syllableStandIn(const QString &syllable) const { return find(m_pictures, wav(syllable)); }
 
-QString PackLayout::syllabifiedStandIn(const QString &baseName) const { return join(m_pictures, wav(baseName)); }
+QString PackLayout::syllabifiedStandIn(const QString &baseName) const { return find(m_pictures, wav(baseName)); }
 
 QString PackLayout::wrong() const { return join(resources(), QStringLiteral("zle.wav")); }
 

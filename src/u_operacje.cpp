@@ -459,7 +459,7 @@ void TFOperacje::LoadPicture(const QString &path)
 
 void TFOperacje::DealWord(const QString &fileName)
 {
-    QStringList syllables = SplitSyllables(fileName);
+    QStringList syllables = SplitSyllables(Composed(fileName));
     // A name over the limit is refused by the folder check; never deal more
     // syllables than there are tiles.
     if (syllables.size() > MaxSyllables)

@@ -170,7 +170,8 @@ private:
     // Ends a blink where it stands: its tile visible and black.
     void StopBlink();
     void RestoreBlinkTile();
-    // The word's base name: the picture's file name without ".jpg", hyphens kept.
+    // The word's base name: the picture's file name without ".jpg", hyphens
+    // kept, in the composed form whichever form the file name is in.
     QString BaseName() const;
     // The word itself: the base name without its hyphens.
     QString Word() const;

@@ -1,5 +1,14 @@
 #include "wordname.h"
 
+QString Composed(const QString &text)
+{
+    // Plain letters need no work: the names of a whole folder go through here.
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x300)
+            return text.normalized(QString::NormalizationForm_C);
+    return text;
+}
+
 QString StripExtension(const QString &text)
 {
     return text.size() <= 4 ? QString() : text.left(text.size() - 4);

@@ -8,6 +8,11 @@
 
 constexpr int MaxSyllables = 10;
 
+// Text in the composed Unicode form ("ż" one character, as Linux and
+// Windows programs write it); a name copied from a Mac may spell it "z" and a
+// combining dot. The word, its tiles and its order are read in this form.
+QString Composed(const QString &text);
+
 // Text without its last four characters (empty when it has four or fewer).
 QString StripExtension(const QString &text);
 

@@ -132,6 +132,7 @@ private slots:
     void recordingChangedWhilePlaying_data();
     void recordingChangedWhilePlaying();
     void fastClicksOnTile();
+    void decomposedPictureNameHeard();
     void outputReleasedWhenDone();
     void stalledServer();
     void oneOutcomePerRequest_data();
@@ -400,6 +401,23 @@ void TestAudio::recordingChangedWhilePlaying()
     // The tone played throughout (about 8.8 crossings per 10 ms), never the new bytes.
     for (int i = span.first + 1; i < span.last; ++i)
         QVERIFY2(std::abs(w[i].crossings - 9) <= 1, qPrintable(QString::number(i)));
+}
+
+void TestAudio::decomposedPictureNameHeard()
+{
+    // A picture named on a Mac ("z" and a combining dot) beside the word's
+    // recording named here: the word is heard when the puzzle comes up.
+    GameFolder folder;
+    QVERIFY(folder.addPicture(QStringLiteral("ża-ba.jpg").normalized(QString::NormalizationForm_D)));
+    QVERIFY(folder.addPicture(QStringLiteral("żaba.wav"), makeWav(16, false, 1, 44100, 0.6, 440)));
+    bool started = false;
+    const QVector<qint16> s = capture([&] { started = StartGame(); }, 750 + 600);
+    EndGame();
+    QVERIFY(started);
+    const Span span = loudSpan(windows(s));
+    QVERIFY2(span.first >= 0, "the word was not heard");
+    QVERIFY2(std::abs(span.length() / 100.0 - 0.6) <= 0.03,
+             qPrintable(QStringLiteral("heard %1 s").arg(span.length() / 100.0)));
 }
 
 void TestAudio::fastClicksOnTile()

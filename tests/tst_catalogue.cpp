@@ -48,15 +48,19 @@ void TestCatalogue::listingRules()
                           QStringLiteral("l.jpg")}));
     QCOMPARE(ListPictures(folder.zasoby() + QStringLiteral("/nie-ma")), QStringList());
 
-    // Polish order: "ą" right after "a", "ł" after "l", "ż" and "ź" after "z".
+    // Polish order: "ą" right after "a", "ł" after "l", "ż" and "ź" after "z";
+    // a "ż" written as "z" and a combining dot (as a Mac writes it) is a "ż".
+    const QString macZuk = QStringLiteral("żuk.jpg").normalized(QString::NormalizationForm_D);
+    QVERIFY(macZuk != QStringLiteral("żuk.jpg"));
     GameFolder polish;
     for (const char *name : {"zz.jpg", "Ąb.jpg", "ab.jpg", "łyk.jpg", "lampa.jpg", "mak.jpg", "żaba.jpg", "źrebię.jpg",
                              "Bąk.jpg"})
         QVERIFY(polish.addPicture(QString::fromUtf8(name), "x"));
+    QVERIFY(polish.addPicture(macZuk, "x"));
     QCOMPARE(ListPictures(polish.zasoby()),
              (QStringList{QStringLiteral("ab.jpg"), QStringLiteral("Ąb.jpg"), QStringLiteral("Bąk.jpg"),
                           QStringLiteral("lampa.jpg"), QStringLiteral("łyk.jpg"), QStringLiteral("mak.jpg"),
-                          QStringLiteral("zz.jpg"), QStringLiteral("źrebię.jpg"), QStringLiteral("żaba.jpg")}));
+                          QStringLiteral("zz.jpg"), QStringLiteral("źrebię.jpg"), QStringLiteral("żaba.jpg"), macZuk}));
     QCOMPARE(ListPictures(QString()), QStringList());
 }
 

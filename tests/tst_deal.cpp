@@ -63,6 +63,9 @@ void TestDeal::dealing_data()
                                << QStringList{QStringLiteral("cho"), QStringLiteral("in"), QStringLiteral("ka")};
     QTest::newRow("multi-byte letters") << QStringLiteral("wie-ża.jpg")
                                         << QStringList{QStringLiteral("wie"), QStringLiteral("ża")};
+    // Named on a Mac: the tiles spell the letters composed, as a typed word does.
+    QTest::newRow("decomposed letters") << QStringLiteral("wie-ża.jpg").normalized(QString::NormalizationForm_D)
+                                        << QStringList{QStringLiteral("wie"), QStringLiteral("ża")};
     QTest::newRow("letter case kept") << QStringLiteral("Ka-SZA.JPG")
                                       << QStringList{QStringLiteral("Ka"), QStringLiteral("SZA")};
     QTest::newRow("equal syllables") << QStringLiteral("ba-ba.jpg")
@@ -193,6 +196,9 @@ void TestDeal::grammar_data()
     QTest::newRow("cho-in-ka") << QStringLiteral("cho-in-ka.jpg") << ok;
     QTest::newRow("miś") << QStringLiteral("miś.jpg") << ok;
     QTest::newRow("wie-ża") << QStringLiteral("wie-ża.jpg") << ok;
+    QTest::newRow("wie-ża decomposed") << QStringLiteral("wie-ża.jpg").normalized(QString::NormalizationForm_D) << ok;
+    QTest::newRow("źdź-bło decomposed")
+        << QStringLiteral("źdź-bło-a-b-c-d-e-f-g-h-i.jpg").normalized(QString::NormalizationForm_D) << tooMany;
     QTest::newRow("R1 leading hyphen") << QStringLiteral("-ab.jpg") << bad;
     QTest::newRow("R2 hyphen before extension") << QStringLiteral("ab-.jpg") << bad;
     // The listing ignores letter case, so the check does too: "ab-.JPG" would deal an empty syllable.

@@ -216,6 +216,25 @@ void TestPack::checkLooksWhereTheGamePlays_data()
     QTest::newRow("one syllable, the word stands in") << "kot.jpg" << QStringList{"Zasoby/kot.wav"};
     QTest::newRow("one syllable, its own beside the word") << "pies.jpg"
         << QStringList{"Zasoby/pies.wav", "Sylabizacja/pies.wav"};
+    // Names in either Unicode form: a Mac writes "ż" as "z" and a combining dot.
+    const auto mac = [](const QStringList &names) {
+        QStringList out;
+        for (const QString &n : names)
+            out << n.normalized(QString::NormalizationForm_D);
+        return out;
+    };
+    const QString zaba = QStringLiteral("ża-ba.jpg");
+    const QStringList zabaFiles{QStringLiteral("Zasoby/żaba.wav"), QStringLiteral("Sylaby/ża.wav"),
+                                QStringLiteral("Sylaby/ba.wav"), QStringLiteral("Sylabizacja/ża-ba.wav")};
+    QTest::newRow("picture decomposed, recordings composed") << mac({zaba}).first() << zabaFiles;
+    QTest::newRow("picture composed, recordings decomposed") << zaba << mac(zabaFiles);
+    QTest::newRow("both decomposed") << mac({zaba}).first() << mac(zabaFiles);
+    QTest::newRow("mixed: a syllable decomposed") << zaba
+        << QStringList{zabaFiles[0], mac({zabaFiles[1]}).first(), zabaFiles[2], zabaFiles[3]};
+    QTest::newRow("one syllable decomposed, the word stands in") << mac({QStringLiteral("żuk.jpg")}).first()
+        << QStringList{QStringLiteral("Zasoby/żuk.wav")};
+    QTest::newRow("one syllable composed, its stand-in decomposed") << QStringLiteral("żuk.jpg")
+        << mac({QStringLiteral("Zasoby/żuk.wav")});
 }
 
 void TestPack::checkLooksWhereTheGamePlays()
@@ -247,10 +266,20 @@ void TestPack::checkLooksWhereTheGamePlays()
     QCOMPARE(played([] { FOperacje->BGrajClick(); }), expected(recordings.first()));
     for (int i = 1; i <= FOperacje->SyllableCount; ++i) {
         TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i].LabelNo);
+        // The tiles spell the word composed, whichever form its file name is in.
+        QCOMPARE(tile->text(), Syllables[i].Content);
+        QCOMPARE(Syllables[i].Content, Syllables[i].Content.normalized(QString::NormalizationForm_C));
         QCOMPARE(played([tile] { QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5)); }),
                  expected(recordings.at(i)));
     }
     QCOMPARE(played([] { FOperacje->BSylabizujClick(); }), expected(recordings.last()));
+    // Every recording written is one the check found, by the name it has.
+    QStringList found;
+    for (const PackReport::Recording &r : recordings)
+        if (r.present)
+            found << QDir(folder.path()).relativeFilePath(QFileInfo(r.path).isFile() ? r.path : r.standIn);
+    for (const QString &f : files)
+        QVERIFY2(found.contains(f), qPrintable(f));
     for (const PackReport::Recording &r : recordings)
         QVERIFY2(r.present == (files.contains(QDir(folder.path()).relativeFilePath(r.path))
                                || (!r.standIn.isEmpty() && files.contains(QDir(folder.path()).relativeFilePath(r.standIn)))),

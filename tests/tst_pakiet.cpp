@@ -84,6 +84,7 @@ private slots:
     void splitsEveryPackWord();
     void checkNamesEachFault();
     void checkOtherPictureFolder();
+    void checkNamesInEitherForm();
     void usageAndExitCodes_data();
     void usageAndExitCodes();
     void fillMakesExactlyTheMissing();
@@ -199,6 +200,35 @@ void TestPakiet::checkOtherPictureFolder()
     QVERIFY(!run.output.contains(QStringLiteral("kot.wav")));
     QVERIFY(run.output.contains(QStringLiteral("Obrazków: 1,")));
     QVERIFY(!run.output.contains(QStringLiteral("brak nagrań")));  // one syllable: the word stands in
+}
+
+void TestPakiet::checkNamesInEitherForm()
+{
+    // Pictures copied from a Mac beside recordings made here, and one the
+    // other way round: every recording is found, none is unused, and the
+    // decomposed names are named as a note, each once, and left as they are.
+    const auto mac = [](const QString &name) { return name.normalized(QString::NormalizationForm_D); };
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    QVERIFY(picture(work + mac(QStringLiteral("/Zasoby/ża-ba.jpg"))));
+    for (const QString &f : {QStringLiteral("/Zasoby/żaba.wav"), QStringLiteral("/Sylaby/ża.wav"),
+                             QStringLiteral("/Sylaby/ba.wav"), QStringLiteral("/Sylabizacja/ża-ba.wav")})
+        QVERIFY(WriteFile(work + f, tone()));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/łódź.jpg")));
+    QVERIFY(WriteFile(work + mac(QStringLiteral("/Zasoby/łódź.wav")), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone()));
+    const Run run = tool({QStringLiteral("sprawdz"), work});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(!run.output.contains(QStringLiteral("brak nagrań")), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("nieużywane")), qPrintable(run.output));
+    QVERIFY(run.output.contains(QStringLiteral("brakujących nagrań: 0, nieużywanych nagrań: 0")));
+    const QStringList notes = run.output.split(u'\n').filter(QStringLiteral("INFO"));
+    QCOMPARE(notes.size(), 2);
+    QVERIFY2(notes.filter(mac(QStringLiteral("ża-ba.jpg"))).size() == 1, qPrintable(notes.join(u'\n')));
+    QVERIFY2(notes.filter(mac(QStringLiteral("łódź.wav"))).size() == 1, qPrintable(notes.join(u'\n')));
+    QVERIFY(QFileInfo::exists(work + mac(QStringLiteral("/Zasoby/ża-ba.jpg"))));
+    QVERIFY(!QFileInfo::exists(work + QStringLiteral("/Zasoby/ża-ba.jpg")));
 }
 
 void TestPakiet::usageAndExitCodes_data()
