@@ -52,10 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(clip.rate > 0 && clip.samples.size() <= size_t(1) << 16);
     TrimSilence(clip);
     check(clip.samples.empty() || (std::fabs(clip.samples.front()) > 0.001f && std::fabs(clip.samples.back()) > 0.001f));
-    const double level = ActiveLevel(clip.samples, clip.rate);
-    check(level >= -100 && level <= 0.01);
+    const LoudnessReading before = MeasureLoudness(clip.samples, clip.rate);
+    // Nothing reads louder than full scale with the K filter's high-shelf boost.
+    check(before.lufs >= Silent && before.lufs <= 6 && before.truePeak >= Silent);
     EvenLoudness(clip);
     for (float v : clip.samples)
         check(std::fabs(v) <= 1.f);
+    // The gain is one number: the peaks follow it exactly.
+    if (before.lufs > Silent)
+        check(MeasureLoudness(clip.samples, clip.rate).truePeak <= PeakCeiling + 0.1);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "clip.h"
 #include "packcheck.h"
 #include "packfill.h"
 #include "packlayout.h"
@@ -31,13 +32,16 @@ i Sylabizacja; domyślnie folder roboczy zainstalowanej gry:
 sprawdz     sprawdza obrazki i nagrania tak, jak widzi je gra: nazwy, których
             gra nie przyjmie (z komunikatem gry), obrazki, których nie da się
             otworzyć, brakujące nagrania każdego wyrazu (wyraz, każda sylaba,
-            sylabizacja), nagrania, których gra nie odtworzy, i nagrania, których
-            żaden wyraz nie używa.
+            sylabizacja), nagrania, których gra nie odtworzy, nagrania, których
+            żaden wyraz nie używa, i nagrania o głośności różnej od pakietu
+            o więcej niż 3 LU.
 uzupelnij   nagrywa brakujące nagrania polskim głosem espeak-ng, tak jak
             dołączony pakiet; niczego nie nadpisuje i wypisuje, co utworzył.
 podziel     podpowiada podział wyrazu na sylaby i nazwę pliku obrazka.
 wyrownaj    zapisuje nagranie (np. z telefonu) jako nowy plik WAV tak głośny,
-            jak nagrania pakietu; istniejącego pliku nie nadpisuje.
+            jak nagrania pakietu (-20 LUFS według normy EBU R128), i mówi,
+            jak głośne było i jest; istniejącego pliku nie nadpisuje, a nagrania
+            zbyt cichego (samego szumu) nie przyjmuje.
 
 Kod wyjścia:
   0  wszystko w porządku (brak nagrań to tylko ostrzeżenie: gra milczy)
@@ -88,6 +92,9 @@ int check(const QString &work, const QString &pictures)
     }
     for (const QString &u : report.unused)
         out() << "UWAGA nagranie nieużywane przez żaden wyraz: " << u << "\n";
+    for (const QString &o : report.offLevel)
+        out() << "UWAGA głośność inna niż w pakiecie (" << LevelText(PackLevel)
+              << "), wyrównaj ją poleceniem wyrownaj: " << o << "\n";
     for (const QString &d : report.decomposed)
         out() << "INFO  nazwa zapisana z literami rozłożonymi na literę i znak (tak zapisuje Mac); "
                  "gra i to narzędzie i tak ją rozpoznają: "
@@ -137,10 +144,13 @@ int main(int argc, char *argv[])
         if (args.size() != 2)
             return usage(QStringLiteral("wyrownaj potrzebuje nagrania i nazwy nowego pliku."));
         QString error;
-        if (!EqualizeLoudness(args[0], args[1], error)) {
+        Levels levels{};
+        if (!EqualizeLoudness(args[0], args[1], error, &levels)) {
             out() << "BŁĄD  " << error << "\n";
             return Problems;
         }
+        out() << "głośność nagrania: " << LevelText(levels.read) << ", po wyrównaniu: " << LevelText(levels.written)
+              << "\n";
         out() << "utworzono " << native(args[1]) << "\n";
         return Done;
     }

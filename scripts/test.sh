@@ -10,7 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # desktop's validators for the installed tree, and clang with its runtimes
 # for the sanitizer build and the fuzz targets.
 WYRAZOGRAM_EXTRA_PACKAGES="pulseaudio pulseaudio-utils sox xvfb xdotool x11-utils imagemagick xdg-utils openbox
-    desktop-file-utils appstream espeak-ng clang libclang-rt-14-dev" bash "$here/scripts/setup.sh"
+    desktop-file-utils appstream espeak-ng loudgain clang libclang-rt-14-dev" bash "$here/scripts/setup.sh"
 
 cd "$here/build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure

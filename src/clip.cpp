@@ -4,6 +4,7 @@
 #include "soundstream.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 
 Clip ReadMono(SoundSource &source)
@@ -27,7 +28,7 @@ bool ReadMono(const QString &path, Clip &clip)
 {
     const std::unique_ptr<SoundSource> source = OpenSoundFile(path);
     // A rate past any recorder's is a header's lie, and its margins alone would take gigabytes.
-    if (!source || source->rate() > MaxRate)
+    if (!source || source->rate() < MinRate || source->rate() > MaxRate)
         return false;
     clip = ReadMono(*source);
     return true;
@@ -41,17 +42,101 @@ void TrimSilence(Clip &clip)
     clip.samples = std::vector<float>(first, last);
 }
 
+double Loudness(const Clip &clip) { return MeasureLoudness(clip.samples, clip.rate).lufs; }
+
+QString LevelText(double lufs)
+{
+    return lufs <= Silent ? QStringLiteral("cisza") : QStringLiteral("%1 LUFS").arg(lufs, 0, 'f', 1);
+}
+
+namespace {
+
+void scale(std::vector<float> &samples, double gainDb)
+{
+    const float gain = float(std::pow(10.0, gainDb / 20.0));
+    for (float &v : samples)
+        v = std::clamp(v * gain, -1.f, 1.f);
+}
+
+// Every sample at or under threshold, by a gain that falls smoothly over
+// 5 ms before a peak and rises as smoothly after it: a plosive's peak is
+// turned down, the rest of the word is left as it was.
+void limitPeaks(std::vector<float> &samples, int rate, float threshold)
+{
+    const size_t n = samples.size();
+    const size_t radius = size_t(std::max(rate / 200, 1));
+    std::vector<float> need(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float a = std::fabs(samples[i]);
+        need[i] = a > threshold ? threshold / a : 1.f;
+    }
+    // The lowest need within radius, then its mean over the same radius:
+    // each mean only takes lows that cover its own centre, so it never
+    // lets a peak through.
+    std::vector<float> low(n);
+    std::deque<size_t> window;
+    for (size_t i = 0; i < n + radius; ++i) {
+        if (i < n) {
+            while (!window.empty() && need[window.back()] >= need[i])
+                window.pop_back();
+            window.push_back(i);
+        }
+        if (i >= radius) {
+            const size_t centre = i - radius;
+            while (window.front() + radius < centre)
+                window.pop_front();
+            low[centre] = need[window.front()];
+        }
+    }
+    double sum = 0;
+    const auto at = [&](std::ptrdiff_t i) { return i < 0 || size_t(i) >= n ? 1.0 : double(low[size_t(i)]); };
+    const std::ptrdiff_t r = std::ptrdiff_t(radius);
+    for (std::ptrdiff_t i = -r; i <= r; ++i)
+        sum += at(i);
+    for (size_t i = 0; i < n; ++i) {
+        samples[i] *= float(std::min(sum / double(2 * r + 1), double(need[i])));
+        sum += at(std::ptrdiff_t(i) + r + 1) - at(std::ptrdiff_t(i) - r);
+    }
+}
+
+// How far past the ceiling a recording's peaks may be turned down to let
+// it reach the pack's loudness; a sound whose peaks stand out more than
+// this is lowered instead.
+constexpr double MaxLimitingDb = 4.0;
+
+} // namespace
+
 void EvenLoudness(Clip &clip)
 {
-    float peak = 0;
-    for (float v : clip.samples)
-        peak = std::max(peak, std::fabs(v));
-    float gain = float(std::pow(10.0, (PackLevel - ActiveLevel(clip.samples, clip.rate)) / 20.0));
-    const float ceiling = float(std::pow(10.0, -0.5 / 20.0));
-    if (peak * gain > ceiling)
-        gain = ceiling / peak;
-    for (float &v : clip.samples)
-        v *= gain;
+    const LoudnessReading reading = MeasureLoudness(clip.samples, clip.rate);
+    if (reading.lufs <= Silent)
+        return;
+    double gainDb = PackLevel - reading.lufs;
+    const double overshoot = reading.truePeak + gainDb - PeakCeiling;
+    if (overshoot <= 0 || overshoot > MaxLimitingDb) {
+        scale(clip.samples, std::min(gainDb, PeakCeiling - reading.truePeak));
+        return;
+    }
+    // The true peaks lie between the samples, a little above them: the
+    // threshold comes down until they fit, and the gain goes up for the
+    // loudness the turned-down peaks took.
+    const std::vector<float> original = clip.samples;
+    double thresholdDb = PeakCeiling;
+    for (int tries = 0; tries < 8; ++tries) {
+        clip.samples = original;
+        scale(clip.samples, gainDb);
+        limitPeaks(clip.samples, clip.rate, float(std::pow(10.0, thresholdDb / 20.0)));
+        const LoudnessReading now = MeasureLoudness(clip.samples, clip.rate);
+        if (now.truePeak > PeakCeiling)
+            thresholdDb -= now.truePeak - PeakCeiling + 0.01;
+        else if (now.lufs < PackLevel - 0.05 && reading.truePeak + gainDb - PeakCeiling < MaxLimitingDb)
+            gainDb += PackLevel - now.lufs;
+        else
+            return;
+    }
+    const double peak = MeasureLoudness(clip.samples, clip.rate).truePeak;
+    if (peak > PeakCeiling)
+        scale(clip.samples, PeakCeiling - peak);
 }
 
 void AddMargins(Clip &clip)

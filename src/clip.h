@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loudness.h"
+
 #include <QString>
 
 #include <vector>
@@ -13,22 +15,35 @@ struct Clip
     int rate = 0;
 };
 
-// How loud the pack's recordings are while they sound (ActiveLevel, dBFS);
-// the shared sounds are made as loud.
+// How loud every recording of the pack is, speech and the shared sounds
+// alike, in LUFS (see MeasureLoudness), and the highest its true peaks may
+// reach, in dBTP.
 constexpr double PackLevel = -20.0;
+constexpr double PeakCeiling = -1.0;
+// Quieter than this, a recording is mostly noise, which evening would make
+// loud: it is refused.
+constexpr double QuietestLevel = -50.0;
 
-// The highest rate a file may claim (twice the fastest recorders').
+// The highest rate a file may claim, twice the fastest recorders'; from a
+// telephone's (MinRate) up to it, a header may tell the truth.
 constexpr int MaxRate = 768000;
 
 // The whole sound, its channels mixed.
 Clip ReadMono(SoundSource &source);
 // The same from a file of any format the decoder knows; false when it is no
-// sound or claims a rate above MaxRate.
+// sound or claims a rate outside MinRate to MaxRate.
 bool ReadMono(const QString &path, Clip &clip);
 // Without the quiet at both ends (below 0.1 % of full scale); empty when
 // nothing is louder.
 void TrimSilence(Clip &clip);
-// At PackLevel while it sounds, its peaks kept clear of clipping.
+// The loudness a meter reads off the clip.
+double Loudness(const Clip &clip);
+// A loudness as the pack tool says it: "-20.0 LUFS", or "cisza".
+QString LevelText(double lufs);
+// At PackLevel, with its true peaks at or under PeakCeiling: a few peaks
+// that stand in the way (a plosive) are turned down smoothly, and a sound
+// that still cannot reach PackLevel without passing it is lowered rather
+// than clipped. Measured as it will be heard, so give it its margins first.
 void EvenLoudness(Clip &clip);
 // 0.05 s of silence before and 0.2 s after: an output may hold back the
 // last moments of a sound.

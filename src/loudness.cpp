@@ -1,41 +1,78 @@
 #include "loudness.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
-double toDb(double power) { return power > 0 ? 10 * std::log10(power) : -100; }
-
-double meanPower(const std::vector<double> &windows, double floorDb)
+struct Meter
 {
-    double sum = 0;
-    int n = 0;
-    for (double p : windows) {
-        if (toDb(p) > floorDb) {
-            sum += p;
-            ++n;
-        }
+    Meter(int rate, int mode) : state(rate >= MinRate ? ebur128_init(1, unsigned(rate), mode) : nullptr) {}
+    ~Meter()
+    {
+        if (state)
+            ebur128_destroy(&state);
     }
-    return n ? sum / n : 0;
+    Meter(const Meter &) = delete;
+    Meter &operator=(const Meter &) = delete;
+    ebur128_state *state;
+};
+
+// Where the sound is: the first and one past the last sample above the
+// trimming threshold (see TrimSilence).
+std::pair<size_t, size_t> soundingSpan(const std::vector<float> &samples)
+{
+    const auto loud = [](float v) { return std::fabs(v) > 0.001f; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    if (first == samples.end())
+        return {0, 0};
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+    return {size_t(first - samples.begin()), size_t(last - samples.begin())};
 }
+
+double orSilent(double lufs) { return std::isfinite(lufs) && lufs > Silent ? lufs : Silent; }
 
 } // namespace
 
-double ActiveLevel(const std::vector<float> &samples, int rate)
+LoudnessReading MeasureLoudness(const std::vector<float> &samples, int rate)
 {
-    // At least a sample: below 20 Hz a 50 ms window holds none.
-    const size_t window = size_t(std::max(rate / 20, 1));
-    std::vector<double> powers;
-    for (size_t start = 0; start + window <= samples.size(); start += window) {
-        double sum = 0;
-        for (size_t i = start; i < start + window; ++i)
-            sum += double(samples[i]) * samples[i];
-        powers.push_back(sum / double(window));
+    LoudnessReading reading{Silent, Silent, false};
+    const auto [begin, end] = soundingSpan(samples);
+    if (begin == end)
+        return reading;
+    reading.brief = double(end - begin) < BriefSeconds * rate;
+
+    Meter meter(rate, EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_TRUE_PEAK);
+    if (!meter.state)
+        return reading;
+    if (!reading.brief) {
+        ebur128_add_frames_float(meter.state, samples.data(), samples.size());
+        double lufs = Silent;
+        ebur128_loudness_global(meter.state, &lufs);
+        reading.lufs = orSilent(lufs);
+    } else {
+        // R128's integrated loudness needs whole 400 ms blocks, which a short
+        // syllable does not fill: it gets the momentary loudness of its
+        // loudest 400 ms instead, looked at every 10 ms, the window running
+        // past the end into silence.
+        std::vector<float> padded(samples);
+        padded.resize(samples.size() + size_t(std::ceil(BriefSeconds * rate)), 0.f);
+        const size_t hop = std::max<size_t>(size_t(rate / 100), 1);
+        double loudest = Silent;
+        for (size_t at = 0; at < padded.size(); at += hop) {
+            const size_t n = std::min(hop, padded.size() - at);
+            ebur128_add_frames_float(meter.state, padded.data() + at, n);
+            double momentary = Silent;
+            if (ebur128_loudness_momentary(meter.state, &momentary) == EBUR128_SUCCESS)
+                loudest = std::max(loudest, orSilent(momentary));
+        }
+        reading.lufs = loudest;
     }
-    const double ungated = meanPower(powers, -50);
-    if (ungated <= 0)
-        return -100;
-    // Full-scale sine power is 0.5; report against a full-scale square (1.0).
-    return toDb(meanPower(powers, toDb(ungated) - 10));
+    double peak = 0;
+    if (ebur128_true_peak(meter.state, 0, &peak) == EBUR128_SUCCESS && peak > 0)
+        reading.truePeak = std::max(20 * std::log10(peak), Silent);
+    return reading;
 }

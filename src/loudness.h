@@ -2,9 +2,24 @@
 
 #include <vector>
 
-// How loud a sound is while it sounds, in dBFS (a negative number; a
-// full-scale square wave would be 0): the mean power of its 50 ms windows,
-// leaving out silence (below -50 dBFS) and the quiet fringes (10 dB below
-// the mean of the rest), as loudness meters gate. Pauses between syllables
-// or claps do not lower it. -100 for silence.
-double ActiveLevel(const std::vector<float> &samples, int rate);
+// What a loudness meter reads off a sound by EBU R128 (as broadcasters,
+// players and loudgain measure "equally loud"), for one channel.
+struct LoudnessReading
+{
+    double lufs;       // K-weighted, gated; Silent for silence
+    double truePeak;   // dBTP, the peak between the samples included; Silent for silence
+    bool brief;        // sounds under BriefSeconds: lufs is its loudest 400 ms
+};
+
+// Below any loudness a meter reports (its absolute gate is -70 LUFS).
+constexpr double Silent = -100.0;
+// What sounds for less than this holds too little for R128's 400 ms blocks.
+constexpr double BriefSeconds = 0.4;
+
+// The lowest rate measured, a telephone's: the K filter's high shelf lies
+// near 1.7 kHz, and under twice that its arithmetic blows up.
+constexpr int MinRate = 8000;
+
+// samples in [-1, 1] at rate; a rate under MinRate reads as silence.
+// Silence at the ends counts as a meter counts it.
+LoudnessReading MeasureLoudness(const std::vector<float> &samples, int rate);

@@ -1,6 +1,7 @@
 #include "packcheck.h"
 
 #include "catalogue.h"
+#include "clip.h"
 #include "packlayout.h"
 #include "soundstream.h"
 #include "wordname.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -69,7 +72,7 @@ QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString 
     return out;
 }
 
-PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
+PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels)
 {
     PackReport report;
     QSet<QString> used;
@@ -110,10 +113,18 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder)
             if (file.fileName() != Composed(file.fileName()))
                 report.decomposed << QDir::toNativeSeparators(file.filePath());
             const QString problem = soundProblem(file);
-            if (!problem.isEmpty())
+            if (!problem.isEmpty()) {
                 report.broken << QDir::toNativeSeparators(file.filePath()) + QStringLiteral(": ") + problem;
-            else if (!isUsed)
+                continue;
+            }
+            if (!isUsed)
                 report.unused << QDir::toNativeSeparators(file.filePath());
+            Clip clip;
+            if (measureLevels && ReadMono(file.filePath(), clip)) {
+                const double level = Loudness(clip);
+                if (std::abs(level - PackLevel) > LevelTolerance)
+                    report.offLevel << QDir::toNativeSeparators(file.filePath()) + QStringLiteral(": ") + LevelText(level);
+            }
         }
     }
     return report;

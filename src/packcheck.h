@@ -27,6 +27,9 @@ struct PackReport
     QList<Word> words;        // every picture the game would play
     QStringList broken;       // "path: reason" for recordings the game cannot play
     QStringList unused;       // recordings no word uses
+    // Recordings more than LevelTolerance from the pack's loudness, with
+    // their level: "path: -31.2 LUFS".
+    QStringList offLevel;
     // Files whose names spell a Polish letter as a letter and a combining
     // mark (as a Mac writes them): the game finds them all the same.
     QStringList decomposed;
@@ -35,7 +38,11 @@ struct PackReport
     bool ok() const { return refused.isEmpty() && undecodable.isEmpty() && broken.isEmpty(); }
 };
 
-PackReport CheckPack(const QString &workFolder, const QString &pictureFolder);
+// How far from PackLevel a recording may be before the check says so, in LU.
+constexpr double LevelTolerance = 3.0;
+
+// measureLevels: decode every recording to read its loudness (offLevel).
+PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels = true);
 
 // Where the game looks for a word's recordings (see PackLayout): the word,
 // each syllable, the syllabified word.

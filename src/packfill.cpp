@@ -1,6 +1,7 @@
 #include "packfill.h"
 
 #include "clip.h"
+#include "loudness.h"
 #include "packcheck.h"
 #include "speech.h"
 #include "wavfile.h"
@@ -26,10 +27,12 @@ bool speak(const QString &espeak, const QString &text, const QHash<QString, QStr
 }
 
 // In the pack's loudness and form, as a new file; false when one is there.
-bool writeFinished(const QString &path, Clip clip, QString &error)
+bool writeFinished(const QString &path, Clip clip, QString &error, double *written = nullptr)
 {
-    EvenLoudness(clip);
     AddMargins(clip);
+    EvenLoudness(clip);
+    if (written)
+        *written = Loudness(clip);
     const QByteArray wav = EncodeWav16(clip.samples, clip.rate);
     if (wav.isEmpty()) {
         error = QStringLiteral("nie mogę zapisać %1").arg(QDir::toNativeSeparators(path));
@@ -45,7 +48,7 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                        const QHash<QString, QString> &fixes, const QString &espeak)
 {
     FillResult result;
-    const PackReport report = CheckPack(workFolder, pictureFolder);
+    const PackReport report = CheckPack(workFolder, pictureFolder, false);
     const auto make = [&](const QString &path, const Clip &clip) {
         QString error;
         if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
@@ -94,12 +97,27 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
     return result;
 }
 
-bool EqualizeLoudness(const QString &in, const QString &out, QString &error)
+bool EqualizeLoudness(const QString &in, const QString &out, QString &error, Levels *levels)
 {
     Clip clip;
     if (!ReadMono(in, clip)) {
         error = QStringLiteral("%1 nie jest nagraniem").arg(QDir::toNativeSeparators(in));
         return false;
     }
-    return writeFinished(out, clip, error);
+    TrimSilence(clip);
+    Clip heard = clip;
+    AddMargins(heard);
+    const double read = Loudness(heard);
+    if (read < QuietestLevel) {
+        error = QStringLiteral("nagranie jest zbyt ciche (%1), słychać w nim głównie szum; "
+                               "nagraj je jeszcze raz, bliżej mikrofonu: %2")
+                    .arg(LevelText(read), QDir::toNativeSeparators(in));
+        return false;
+    }
+    double written = Silent;
+    if (!writeFinished(out, clip, error, &written))
+        return false;
+    if (levels)
+        *levels = {read, written};
+    return true;
 }

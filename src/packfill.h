@@ -17,7 +17,13 @@ struct FillResult
 FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                        const QHash<QString, QString> &fixes, const QString &espeak = QStringLiteral("espeak-ng"));
 
-// The same loudness and form for any sound file: in is read, out is
-// written as a new file. False, with a reason, when in is no sound or out
-// exists.
-bool EqualizeLoudness(const QString &in, const QString &out, QString &error);
+struct Levels
+{
+    double read;     // in LUFS, as it was
+    double written;  // as it is now
+};
+
+// The same loudness and form for any sound file: in is read and trimmed,
+// out is written as a new file. False, with a reason, when in is no sound,
+// is too quiet to be more than noise (QuietestLevel), or out exists.
+bool EqualizeLoudness(const QString &in, const QString &out, QString &error, Levels *levels = nullptr);

@@ -4,6 +4,7 @@
 // check looks where the game looks.
 
 #include "catalogue.h"
+#include "clip.h"
 #include "loudness.h"
 #include "packcheck.h"
 #include "testsupport.h"
@@ -183,25 +184,23 @@ void TestPack::recordings()
 
 void TestPack::equallyLoud()
 {
-    // Speech, applause and the wrong-order sound: within 2 dB of each other.
+    // Speech, syllables, applause and the wrong-order sound, as a meter
+    // reads them off the files: each within 1 LU of the pack's loudness.
     QMultiMap<double, QString> levels;
     QDirIterator files(m_data.path(), {QStringLiteral("*.wav")}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        const Wav wav = readWav(path);
-        QVERIFY2(wav.error.isEmpty(), qPrintable(path));
-        std::vector<float> samples;
-        for (qint16 v : wav.samples)
-            samples.push_back(v / 32768.f);
-        levels.insert(ActiveLevel(samples, wav.rate * wav.channels), m_data.relativeFilePath(path));
+        Clip clip;
+        QVERIFY2(ReadMono(path, clip), qPrintable(path));
+        const LoudnessReading reading = MeasureLoudness(clip.samples, clip.rate);
+        QVERIFY2(reading.truePeak <= PeakCeiling + 0.1, qPrintable(path));
+        levels.insert(reading.lufs, m_data.relativeFilePath(path));
     }
     QVERIFY(levels.size() > 100);
     for (auto it = levels.cbegin(); it != levels.cend(); ++it)
-        qInfo("%6.1f dBFS  %s", it.key(), qPrintable(it.value()));
-    const double spread = levels.lastKey() - levels.firstKey();
-    QVERIFY2(spread <= 2.0, qPrintable(QStringLiteral("%1 dB from %2 to %3")
-                                           .arg(spread, 0, 'f', 1)
-                                           .arg(levels.first(), levels.last())));
+        qInfo("%6.2f LUFS  %s", it.key(), qPrintable(it.value()));
+    QVERIFY2(levels.firstKey() >= PackLevel - 1.0, qPrintable(levels.first()));
+    QVERIFY2(levels.lastKey() <= PackLevel + 1.0, qPrintable(levels.last()));
 }
 
 void TestPack::checkLooksWhereTheGamePlays_data()

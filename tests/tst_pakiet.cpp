@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +22,13 @@
 namespace {
 
 
-// A short 16-bit mono tone, a sound the game can play.
-QByteArray tone()
+// A short 16-bit mono tone, a sound the game can play: 0.1 s at about
+// 700 Hz, within 3 LU of the pack (-21.8 LUFS) at the amplitude given.
+QByteArray tone(int amplitude = 8000)
 {
     QByteArray pcm;
     for (int i = 0; i < 4410; ++i) {
-        const qint16 v = qint16(8000 * std::sin(i * 0.1));
+        const qint16 v = qint16(amplitude * std::sin(i * 0.1));
         pcm.append(reinterpret_cast<const char *>(&v), 2);
     }
     QByteArray wav("RIFF");
@@ -48,14 +50,32 @@ QByteArray tone()
     return image.save(path, "JPG");
 }
 
-// The loudness of a 16-bit mono WAV as the tool writes it (44-byte header).
-double levelOf(const QString &path, int rate)
+// What a meter reads off a file, read back as any player reads it.
+LoudnessReading levelOf(const QString &path)
 {
-    const QByteArray wav = ReadFile(path);
-    std::vector<float> samples;
-    for (int i = 44; i + 1 < wav.size(); i += 2)
-        samples.push_back(qint16(quint8(wav[i]) | (quint8(wav[i + 1]) << 8)) / 32768.f);
-    return ActiveLevel(samples, rate);
+    Clip clip;
+    if (!ReadMono(path, clip))
+        return {Silent, Silent, false};
+    return MeasureLoudness(clip.samples, clip.rate);
+}
+
+// A sine of frequency Hz at amplitude, seconds long, between silences.
+std::vector<float> sine(int rate, double hz, float amplitude, double seconds, double before = 0, double after = 0)
+{
+    std::vector<float> samples(size_t(before * rate), 0.f);
+    for (int i = 0; i < int(seconds * rate); ++i)
+        samples.push_back(amplitude * float(std::sin(2 * M_PI * hz * i / rate)));
+    samples.insert(samples.end(), size_t(after * rate), 0.f);
+    return samples;
+}
+
+QVector<float> vec(const std::vector<float> &v) { return QVector<float>(v.begin(), v.end()); }
+
+// Written as a 16-bit mono WAV.
+[[nodiscard]] bool writeWav(const QString &path, const std::vector<float> &samples, int rate)
+{
+    const QByteArray wav = EncodeWav16(samples, rate);
+    return !wav.isEmpty() && WriteFile(path, wav);
 }
 
 struct Run
@@ -89,11 +109,17 @@ private slots:
     void usageAndExitCodes();
     void fillMakesExactlyTheMissing();
     void equalizeMakesANewFile();
+    void equalizeRefusesNoise_data();
+    void equalizeRefusesNoise();
+    void evenLoudness_data();
+    void evenLoudness();
+    void loudgainAgrees_data();
+    void loudgainAgrees();
     void fillWithoutVoiceSaysSoOnce();
     void readMono_data();
     void readMono();
-    void levelAtAnyRate_data();
-    void levelAtAnyRate();
+    void loudness_data();
+    void loudness();
     void trimSilence_data();
     void trimSilence();
     void encodeWav_data();
@@ -150,7 +176,7 @@ void TestPakiet::checkNamesEachFault()
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone()));
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), "not a sound at all"));  // broken
-    QVERIFY(WriteFile(work + QStringLiteral("/Sylabizacja/ko-t.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylabizacja/ko-t.wav"), tone(800)));  // 20 LU too quiet
     // Sylaby/t.wav is missing.
     QVERIFY(picture(work + QStringLiteral("/Zasoby/a b.jpg")));                     // refused name
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"), "no picture"));  // undecodable
@@ -168,8 +194,13 @@ void TestPakiet::checkNamesEachFault()
           QStringLiteral("oklaski.wav: plik jest pusty"),
           QStringLiteral("UWAGA ko-t.jpg: brak nagrań: sylaba t ("),
           QStringLiteral("UWAGA nagranie nieużywane przez żaden wyraz: ") + QDir::toNativeSeparators(work) + sep
-              + QStringLiteral("Sylaby") + sep + QStringLiteral("xyz.wav")})
+              + QStringLiteral("Sylaby") + sep + QStringLiteral("xyz.wav"),
+          QStringLiteral("UWAGA głośność inna niż w pakiecie (-20.0 LUFS), wyrównaj ją poleceniem wyrownaj: ")
+              + QDir::toNativeSeparators(work) + sep + QStringLiteral("Sylabizacja") + sep
+              + QStringLiteral("ko-t.wav: -41.8 LUFS")})
         QVERIFY2(run.output.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + run.output));
+    // Within 3 LU of the pack: not worth a word.
+    QCOMPARE(run.output.count(QStringLiteral("głośność")), 1);
     QVERIFY2(!run.output.contains(QStringLiteral("sylaba ko (")), qPrintable(run.output));  // there, though broken
     QVERIFY(!run.output.contains(QStringLiteral("zle.wav")));
 
@@ -285,8 +316,8 @@ void TestPakiet::fillMakesExactlyTheMissing()
     QVERIFY2(check.output.contains(QStringLiteral("brakujących nagrań: 0")), qPrintable(check.output));
     // Spoken, not silence, as loud as the pack's recordings.
     QVERIFY(ReadFile(work + QStringLiteral("/Zasoby/jasio.wav")).size() > 44 + 22050);
-    const double level = levelOf(work + QStringLiteral("/Zasoby/jasio.wav"), 22050);
-    QVERIFY2(std::abs(level + 20) <= 1.5, qPrintable(QString::number(level)));
+    const double level = levelOf(work + QStringLiteral("/Zasoby/jasio.wav")).lufs;
+    QVERIFY2(std::abs(level - PackLevel) <= 0.1, qPrintable(QString::number(level)));
 
     // Nothing left to make.
     const Run again = tool({QStringLiteral("uzupelnij"), work});
@@ -299,12 +330,19 @@ void TestPakiet::equalizeMakesANewFile()
     QTemporaryDir dir;
     const QString quiet = dir.filePath(QStringLiteral("z telefonu.wav"));
     const QString out = dir.filePath(QStringLiteral("Sylaby/ko.wav"));
-    QVERIFY(WriteFile(quiet, tone()));  // a quiet tone, about -15 dB below the pack
+    // A phone's quiet word: 0.6 s of tone between long silences, 15 LU below the pack.
+    QVERIFY(writeWav(quiet, sine(44100, 500, 0.03f, 0.6, 1.0, 1.0), 44100));
     QDir().mkpath(dir.filePath(QStringLiteral("Sylaby")));
     const Run run = tool({QStringLiteral("wyrownaj"), quiet, out});
     QCOMPARE(run.code, 0);
-    const double level = levelOf(out, 44100);
-    QVERIFY2(std::abs(level + 20) <= 1.0, qPrintable(QString::number(level)));
+    QVERIFY2(run.output.contains(QStringLiteral("głośność nagrania: -34.7 LUFS, po wyrównaniu: -20.0 LUFS")),
+             qPrintable(run.output));
+    const LoudnessReading written = levelOf(out);
+    QVERIFY2(std::abs(written.lufs - PackLevel) <= 0.05, qPrintable(QString::number(written.lufs)));
+    // Its silences trimmed to the pack's margins: 0.05 + 0.6 + 0.2 s.
+    Clip clip;
+    QVERIFY(ReadMono(out, clip));
+    QVERIFY2(std::abs(double(clip.samples.size()) / clip.rate - 0.85) < 0.01, qPrintable(QString::number(clip.samples.size())));
     // Never over a file that is there, and never from a file that is no sound.
     const QByteArray before = ReadFile(out);
     QCOMPARE(tool({QStringLiteral("wyrownaj"), quiet, out}).code, 1);
@@ -312,6 +350,128 @@ void TestPakiet::equalizeMakesANewFile()
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("tekst.wav")), "hello"));
     QCOMPARE(tool({QStringLiteral("wyrownaj"), dir.filePath(QStringLiteral("tekst.wav")), dir.filePath(QStringLiteral("x.wav"))}).code, 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.wav"))));
+}
+
+void TestPakiet::equalizeRefusesNoise_data()
+{
+    QTest::addColumn<float>("amplitude");  // of white noise, 2 s
+    QTest::addColumn<QString>("read");
+    QTest::newRow("white noise at -60 dBFS") << 0.001f << "zbyt ciche (-57.4 LUFS)";
+    QTest::newRow("constant -90 dBFS") << -0.00003f << "zbyt ciche (cisza)";
+}
+
+void TestPakiet::equalizeRefusesNoise()
+{
+    // Evening such a file would make its hiss as loud as the pack's words.
+    QFETCH(float, amplitude);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    std::vector<float> samples(2 * 22050, amplitude);
+    if (amplitude > 0) {
+        std::srand(7);
+        for (float &v : samples)
+            v = amplitude * (2.f * float(std::rand()) / float(RAND_MAX) - 1.f) * 1.7f;
+    }
+    const QString in = dir.filePath(QStringLiteral("szum.wav"));
+    const QString out = dir.filePath(QStringLiteral("ko.wav"));
+    QVERIFY(writeWav(in, samples, 22050));
+    const Run run = tool({QStringLiteral("wyrownaj"), in, out});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.output.contains(QStringLiteral("BŁĄD  nagranie jest ") + read), qPrintable(run.output));
+    QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestPakiet::evenLoudness_data()
+{
+    QTest::addColumn<QVector<float>>("samples");  // at 22050 Hz, margins included
+    QTest::addColumn<double>("lufs");
+    QTest::addColumn<double>("truePeak");
+    QTest::newRow("a quiet word reaches the pack")
+        << vec(sine(22050, 300, 0.02f, 1.0, 0.05, 0.2)) << PackLevel << -15.9;
+    QTest::newRow("a short syllable, by its loudest 400 ms")
+        << vec(sine(22050, 300, 0.5f, 0.25, 0.05, 0.2)) << PackLevel << -14.2;
+    // Three 1 ms plosives eight times as loud as the rest: turned down, so the
+    // word reaches the pack.
+    std::vector<float> plosives = sine(22050, 300, 0.02f, 1.0, 0.05, 0.2);
+    for (int i = 1; i <= 3; ++i)
+        for (int k = 0; k < 22; ++k)
+            plosives[size_t(i * 5000 + k)] *= 8.f;
+    QTest::newRow("plosives limited") << vec(plosives) << PackLevel << PeakCeiling;
+    // Full-scale clicks in a second of quiet: reaching -20 LUFS would put
+    // their peaks far past the ceiling, so it stays as loud as they allow.
+    std::vector<float> clicks = sine(22050, 300, 0.002f, 1.0, 0.05, 0.2);
+    for (int i = 1; i <= 4; ++i)
+        clicks[size_t(i * 4000)] = 0.9f;
+    QTest::newRow("clicks lowered to the peak ceiling") << vec(clicks) << -35.1 << PeakCeiling;
+}
+
+void TestPakiet::evenLoudness()
+{
+    QFETCH(QVector<float>, samples);
+    QFETCH(double, lufs);
+    QFETCH(double, truePeak);
+    Clip clip{std::vector<float>(samples.begin(), samples.end()), 22050};
+    EvenLoudness(clip);
+    const LoudnessReading after = MeasureLoudness(clip.samples, clip.rate);
+    QVERIFY2(std::abs(after.lufs - lufs) < 0.1, qPrintable(QString::number(after.lufs)));
+    QVERIFY2(std::abs(after.truePeak - truePeak) < 0.1, qPrintable(QString::number(after.truePeak)));
+    QVERIFY(after.truePeak <= PeakCeiling + 0.01);
+}
+
+void TestPakiet::loudgainAgrees_data()
+{
+    QTest::addColumn<QString>("source");  // a pack recording, or a sound made here
+    const QString pack = QStringLiteral(WYRAZOGRAM_SOURCE_DIR "/data/");
+    QTest::newRow("speech") << pack + QStringLiteral("Zasoby/hulajnoga.wav");
+    QTest::newRow("a short syllable") << pack + QStringLiteral("Sylaby/ba.wav");
+    QTest::newRow("a tone") << "tone";
+    QTest::newRow("noise bursts") << "bursts";
+}
+
+void TestPakiet::loudgainAgrees()
+{
+    // What loudgain (the players' ReplayGain scanner, libebur128 behind
+    // ffmpeg's decoder) reads off a file the tool wrote.
+    QFETCH(QString, source);
+    const QString loudgain = QStandardPaths::findExecutable(QStringLiteral("loudgain"));
+    if (loudgain.isEmpty())
+        QSKIP("loudgain is not installed (scripts/test.sh installs it)");
+    QTemporaryDir dir;
+    QString in = source;
+    if (source == u"tone") {
+        in = dir.filePath(QStringLiteral("in.wav"));
+        QVERIFY(writeWav(in, sine(48000, 1000, 0.3f, 1.5), 48000));
+    } else if (source == u"bursts") {
+        in = dir.filePath(QStringLiteral("in.wav"));
+        std::vector<float> samples;
+        std::srand(11);
+        for (int burst = 0; burst < 12; ++burst) {
+            for (int i = 0; i < 1100; ++i)  // 50 ms of noise, 100 ms of quiet
+                samples.push_back(0.3f * (2.f * float(std::rand()) / float(RAND_MAX) - 1.f));
+            samples.insert(samples.end(), 2205, 0.f);
+        }
+        QVERIFY(writeWav(in, samples, 22050));
+    }
+    const QString out = dir.filePath(QStringLiteral("out.wav"));
+    const Run run = tool({QStringLiteral("wyrownaj"), in, out});
+    QCOMPARE(run.code, 0);
+    const LoudnessReading ours = levelOf(out);
+    QVERIFY2(std::abs(ours.lufs - PackLevel) <= 1.0, qPrintable(QString::number(ours.lufs)));
+
+    QProcess scan;
+    scan.start(loudgain, {QStringLiteral("-q"), QStringLiteral("-O"), out});
+    QVERIFY(scan.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(scan.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QStringList fields = lines[1].split(u'\t');
+    QVERIFY2(fields.size() > 4 && fields[1].endsWith(QStringLiteral(" LUFS")), qPrintable(lines[1]));
+    bool ok = false;
+    const double theirs = fields[1].section(u' ', 0, 0).toDouble(&ok);
+    QVERIFY2(ok, qPrintable(lines[1]));
+    qInfo("%s: ours %.2f LUFS, loudgain %.2f LUFS", QTest::currentDataTag(), ours.lufs, theirs);
+    QVERIFY2(std::abs(ours.lufs - theirs) <= 0.5, qPrintable(lines[1]));
+    const double theirPeak = fields[4].section(u' ', 0, 0).toDouble(&ok);
+    QVERIFY2(ok && theirPeak <= PeakCeiling + 0.1, qPrintable(lines[1]));
 }
 
 void TestPakiet::fillWithoutVoiceSaysSoOnce()
@@ -331,7 +491,8 @@ void TestPakiet::readMono_data()
 {
     QTest::addColumn<int>("rate");
     QTest::addColumn<bool>("read");
-    QTest::newRow("1 Hz") << 1 << true;
+    QTest::newRow("1 Hz") << 1 << false;
+    QTest::newRow("under a telephone's") << MinRate - 1 << false;
     QTest::newRow("8 kHz") << 8000 << true;
     QTest::newRow("768 kHz") << MaxRate << true;
     QTest::newRow("2 GHz") << 2000000000 << false;
@@ -360,27 +521,35 @@ void TestPakiet::readMono()
     }
 }
 
-void TestPakiet::levelAtAnyRate_data()
+void TestPakiet::loudness_data()
 {
+    QTest::addColumn<QVector<float>>("samples");
     QTest::addColumn<int>("rate");
-    QTest::addColumn<float>("amplitude");
-    QTest::addColumn<double>("level");
-    // A square wave: its power is its amplitude squared, in every window.
-    QTest::newRow("1 Hz, full scale") << 1 << 1.f << 0.0;
-    QTest::newRow("19 Hz, half") << 19 << 0.5f << -6.02;
-    QTest::newRow("8 kHz, half") << 8000 << 0.5f << -6.02;
-    QTest::newRow("8 kHz, silence") << 8000 << 0.f << -100.0;
+    QTest::addColumn<double>("lufs");
+    QTest::addColumn<bool>("brief");
+    // The standard's own check: a 1 kHz sine at full scale in one channel
+    // reads -3.01 LUFS, at any rate.
+    QTest::newRow("1 kHz, 48 kHz") << vec(sine(48000, 1000, 0.1f, 2.0)) << 48000 << -23.01 << false;
+    // Silent blocks are gated away; the six that straddle its ends count.
+    QTest::newRow("1 kHz, 44.1 kHz, quiet around") << vec(sine(44100, 1000, 0.5f, 3.0, 2.0, 2.0)) << 44100 << -9.44 << false;
+    QTest::newRow("1 kHz, 8 kHz") << vec(sine(8000, 1000, 0.1f, 2.0)) << 8000 << -23.01 << false;
+    // Under 0.4 s: the loudest 400 ms, half of them the tone.
+    QTest::newRow("0.2 s") << vec(sine(48000, 1000, 0.5f, 0.2, 0.3, 0.3)) << 48000 << -12.04 << true;
+    QTest::newRow("0.2 s at the very end") << vec(sine(48000, 1000, 0.5f, 0.2)) << 48000 << -12.04 << true;
+    QTest::newRow("silence") << QVector<float>(48000, 0.f) << 48000 << Silent << false;
+    QTest::newRow("nothing") << QVector<float>{} << 48000 << Silent << false;
+    QTest::newRow("under a telephone's rate") << vec(sine(4000, 500, 0.5f, 2.0)) << 4000 << Silent << false;
 }
 
-void TestPakiet::levelAtAnyRate()
+void TestPakiet::loudness()
 {
+    QFETCH(QVector<float>, samples);
     QFETCH(int, rate);
-    QFETCH(float, amplitude);
-    QFETCH(double, level);
-    std::vector<float> samples(size_t(std::max(rate, 20)));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = i % 2 ? amplitude : -amplitude;
-    QVERIFY2(std::abs(ActiveLevel(samples, rate) - level) < 0.01, qPrintable(QString::number(ActiveLevel(samples, rate))));
+    QFETCH(double, lufs);
+    QFETCH(bool, brief);
+    const LoudnessReading reading = MeasureLoudness(std::vector<float>(samples.begin(), samples.end()), rate);
+    QVERIFY2(std::abs(reading.lufs - lufs) < 0.05, qPrintable(QString::number(reading.lufs)));
+    QCOMPARE(reading.brief, brief);
 }
 
 void TestPakiet::trimSilence_data()

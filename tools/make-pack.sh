@@ -4,7 +4,7 @@
 # synthesised with sox, and every recording spoken by espeak-ng's Polish
 # voice through "wyrazogram-pakiet uzupelnij", the tool parents use, so
 # that the pack and the tool can never differ. All sounds are made equally
-# loud (-20 dBFS while sounding).
+# loud (-20 LUFS by EBU R128, true peaks at or under -1 dBTP).
 #
 #   bash tools/make-pack.sh            # the whole pack, anew
 #
