@@ -5,12 +5,16 @@
 #include "speech.h"
 #include "syllables.h"
 #include "userfolder.h"
+#include "wordname.h"
+#include "catalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,26 +26,36 @@ const char *const Help = R"(Użycie:
   wyrazogram-pakiet uzupelnij [FOLDER] [--obrazki KATALOG]
   wyrazogram-pakiet podziel SŁOWO
   wyrazogram-pakiet wyrownaj NAGRANIE NOWE_NAGRANIE
+  wyrazogram-pakiet ukryj OBRAZEK [FOLDER]
+  wyrazogram-pakiet pokaz OBRAZEK [FOLDER]
 
 FOLDER to folder roboczy gry, w którym są foldery Zasoby, Sylaby
 i Sylabizacja; domyślnie folder roboczy zainstalowanej gry:
   %1
 --obrazki KATALOG wskazuje obrazki trzymane poza folderem Zasoby
-(tak jak katalog wybrany w ustawieniach gry).
+(tak jak katalog wybrany w ustawieniach gry). Po -- każdy argument jest
+nazwą pliku, nawet gdy zaczyna się od minusa.
 
 sprawdz     sprawdza obrazki i nagrania tak, jak widzi je gra: nazwy, których
             gra nie przyjmie (z komunikatem gry), obrazki, których nie da się
             otworzyć, brakujące nagrania każdego wyrazu (wyraz, każda sylaba,
             sylabizacja), nagrania, których gra nie odtworzy, nagrania, których
-            żaden wyraz nie używa, i nagrania o głośności różnej od pakietu
-            o więcej niż 3 LU.
+            żaden wyraz nie używa, nagrania ucięte, nagrania o głośności różnej
+            od pakietu o więcej niż 3 LU, nazwy, które nie wyglądają na polskie
+            wyrazy, i wyrazy ukryte przed dzieckiem.
 uzupelnij   nagrywa brakujące nagrania polskim głosem espeak-ng, tak jak
             dołączony pakiet; niczego nie nadpisuje i wypisuje, co utworzył.
-podziel     podpowiada podział wyrazu na sylaby i nazwę pliku obrazka.
+podziel     podpowiada podział wyrazu na sylaby i nazwę pliku obrazka, jaką
+            gra przyjmie (albo mówi, dlaczego gra takiej nazwy nie przyjmie).
 wyrownaj    zapisuje nagranie (np. z telefonu) jako nowy plik WAV tak głośny,
             jak nagrania pakietu (-20 LUFS według normy EBU R128), i mówi,
             jak głośne było i jest; istniejącego pliku nie nadpisuje, a nagrania
-            zbyt cichego (samego szumu) nie przyjmuje.
+            zbyt cichego (samego szumu) nie przyjmuje. Zapisuje tylko
+            w istniejącym folderze, np. Sylaby w folderze gry.
+ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisuje
+            go do pliku ukryte.txt w folderze gry; pokaz go przywraca. Plik
+            ukryte.txt można też zmieniać w edytorze tekstu: jeden wyraz
+            w wierszu.
 
 Kod wyjścia:
   0  wszystko w porządku (brak nagrań to tylko ostrzeżenie: gra milczy)
@@ -64,46 +78,114 @@ QTextStream &err()
     return stream;
 }
 
+// A line of output: whatever a file name holds, no control character
+// reaches the terminal.
+void say(const QString &line) { out() << PrintableName(line) << "\n"; }
+
 int usage(const QString &why)
 {
-    err() << why << "\n" << "Pomoc: wyrazogram-pakiet --help\n";
+    err() << PrintableName(why) << "\n" << "Pomoc: wyrazogram-pakiet --help\n";
     err().flush();
     return Usage;
 }
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+QString whole(const QString &path) { return native(QFileInfo(path).absoluteFilePath()); }
+
+struct Arguments
+{
+    QStringList positional;
+    QString pictures;
+};
+
+// "--" ends the options: a file may be named "--obrazki" or "-x".
+bool parse(const QStringList &args, bool picturesAllowed, Arguments &parsed, QString &error)
+{
+    bool options = true;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (options && a == u"--") {
+            options = false;
+        } else if (options && picturesAllowed && a == u"--obrazki") {
+            if (i + 1 >= args.size()) {
+                error = QStringLiteral("--obrazki potrzebuje katalogu.");
+                return false;
+            }
+            parsed.pictures = args[++i];
+        } else if (options && a.startsWith(u'-') && a.size() > 1) {
+            error = QStringLiteral("Nieznany argument: ") + a;
+            return false;
+        } else {
+            parsed.positional << a;
+        }
+    }
+    return true;
+}
+
+// The working folder named (or the installed game's), when it is a game's.
+bool gameFolder(const QString &given, const QString &pictures, QString &work, QString &pictureFolder)
+{
+    work = given.isEmpty() ? UserWorkingFolder() : given;
+    pictureFolder = pictures.isEmpty() ? PackLayout::resourcesOf(work) : pictures;
+    if (QFileInfo(PackLayout::resourcesOf(work)).isDir() && QFileInfo(pictureFolder).isDir())
+        return true;
+    err() << "Nie ma takiego folderu gry: "
+          << PrintableName(native(QFileInfo(pictureFolder).isDir() || pictures.isEmpty() ? work : pictureFolder)) << "\n"
+          << "Folder roboczy gry zawiera folder Zasoby (oraz Sylaby i Sylabizacja).\n";
+    return false;
+}
 
 int check(const QString &work, const QString &pictures)
 {
     const PackReport report = CheckPack(work, pictures);
+    if (report.noPictures)
+        say(QStringLiteral("BŁĄD  ") + NoPicturesMessage().replace(QStringLiteral("\r\n"), QStringLiteral(" ")) + QStringLiteral(" (")
+            + native(pictures) + u')');
     for (const QString &r : report.refused)
-        out() << "BŁĄD  nazwa odrzucona: " << r << "\n";
+        say(QStringLiteral("BŁĄD  nazwa odrzucona: ") + r);
     for (const QString &p : report.undecodable)
-        out() << "BŁĄD  obrazka nie da się otworzyć: " << native(QDir(pictures).filePath(p)) << "\n";
+        say(QStringLiteral("BŁĄD  obrazka nie da się otworzyć: ") + native(QDir(pictures).filePath(p)));
     for (const QString &b : report.broken)
-        out() << "BŁĄD  nagrania nie da się odtworzyć: " << b << "\n";
+        say(QStringLiteral("BŁĄD  nagrania nie da się odtworzyć: ") + b);
+    for (const QString &c : report.cut)
+        say(QStringLiteral("BŁĄD  nagranie jest ucięte (zapis przerwany, np. na pełnym dysku); usuń je i nagraj jeszcze raz: ") + c);
+    for (const QString &u : report.unreadable)
+        say(QStringLiteral("UWAGA nazwa obrazka nie jest zapisana w UTF-8, gra go pominie; nadaj mu nową nazwę: ")
+            + native(pictures) + QDir::separator() + u);
+    for (const QString &s : report.strange)
+        say(QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (cyfry, podkreślenia albo brak samogłoski): ") + s
+            + QStringLiteral("; nazwę obrazka podpowie: wyrazogram-pakiet podziel WYRAZ"));
     for (const PackReport::Word &w : report.words) {
         QStringList missing;
         for (const PackReport::Recording &r : w.recordings)
             if (!r.present)
                 missing << r.what + QStringLiteral(" (") + native(r.path) + u')';
         if (!missing.isEmpty())
-            out() << "UWAGA " << w.picture << ": brak nagrań: " << missing.join(QStringLiteral(", ")) << "\n";
+            say(QStringLiteral("UWAGA ") + w.picture + QStringLiteral(": brak nagrań: ") + missing.join(QStringLiteral(", ")));
     }
     for (const QString &u : report.unused)
-        out() << "UWAGA nagranie nieużywane przez żaden wyraz: " << u << "\n";
+        say(QStringLiteral("UWAGA nagranie nieużywane przez żaden wyraz: ") + u);
+    if (report.unusedElsewhere)
+        say(QStringLiteral("INFO  nagrania innych wyrazów (np. dołączonych do gry) w folderach Sylaby i Sylabizacja: %1")
+                .arg(report.unusedElsewhere));
     for (const QString &o : report.offLevel)
-        out() << "UWAGA głośność inna niż w pakiecie (" << LevelText(PackLevel)
-              << "), wyrównaj ją poleceniem wyrownaj: " << o << "\n";
+        say(QStringLiteral("UWAGA głośność inna niż w pakiecie (") + LevelText(PackLevel)
+            + QStringLiteral("), wyrównaj ją poleceniem wyrownaj: ") + o);
+    for (const QString &h : report.hidden)
+        say(QStringLiteral("INFO  wyraz ukryty przed dzieckiem (") + native(HiddenListPath(work)) + QStringLiteral("): ") + h
+            + QStringLiteral("; wróci poleceniem: wyrazogram-pakiet pokaz ") + StripExtension(h));
     for (const QString &d : report.decomposed)
-        out() << "INFO  nazwa zapisana z literami rozłożonymi na literę i znak (tak zapisuje Mac); "
-                 "gra i to narzędzie i tak ją rozpoznają: "
-              << d << "\n";
-    out() << "Obrazków: " << report.words.size() + report.refused.size() << ", odrzuconych nazw: "
-          << report.refused.size() << ", uszkodzonych plików: " << report.undecodable.size() + report.broken.size()
-          << ", brakujących nagrań: " << report.missing() << ", nieużywanych nagrań: " << report.unused.size()
-          << "\n";
-    out() << (report.ok() ? "Gra przyjmie ten pakiet.\n" : "Gra nie przyjmie tego pakietu w tej postaci.\n");
+        say(QStringLiteral("INFO  nazwa zapisana z literami rozłożonymi na literę i znak (tak zapisuje Mac); "
+                           "gra i to narzędzie i tak ją rozpoznają: ")
+            + d);
+    say(QStringLiteral("Obrazków: %1, odrzuconych nazw: %2, uszkodzonych plików: %3, brakujących nagrań: %4, "
+                       "nieużywanych nagrań: %5")
+            .arg(report.words.size() + report.refused.size())
+            .arg(report.refused.size())
+            .arg(report.undecodable.size() + report.broken.size() + report.cut.size())
+            .arg(report.missing())
+            .arg(report.unused.size()));
+    say(report.ok() ? QStringLiteral("Gra przyjmie ten pakiet.") : QStringLiteral("Gra nie przyjmie tego pakietu w tej postaci."));
     return report.ok() ? Done : Problems;
 }
 
@@ -113,11 +195,95 @@ int fill(const QString &work, const QString &pictures)
     table.open(QIODevice::ReadOnly);
     const FillResult result = FillMissing(work, pictures, ReadPronunciationFixes(QString::fromUtf8(table.readAll())));
     for (const QString &m : result.made)
-        out() << "utworzono " << native(m) << "\n";
+        say(QStringLiteral("utworzono ") + whole(m));
     for (const QString &f : result.failed)
-        out() << "BŁĄD  " << f << "\n";
-    out() << "Utworzono nagrań: " << result.made.size() << "\n";
+        say(QStringLiteral("BŁĄD  ") + f);
+    say(QStringLiteral("Utworzono nagrań: %1").arg(result.made.size()));
     return result.failed.isEmpty() ? Done : Problems;
+}
+
+int split(const QString &word)
+{
+    const QString letters = Composed(word).remove(u'-');
+    const QString name = SuggestSyllables(letters).join(u'-') + QStringLiteral(".jpg");
+    QString message;
+    if (letters.isEmpty() || std::any_of(letters.begin(), letters.end(), [](QChar c) { return !c.isLetter(); }))
+        message = QStringLiteral("„%1” nie jest jednym wyrazem: nazwa obrazka to same litery wyrazu.").arg(word);
+    else
+        message = PictureNameMessage(name).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
+    if (!message.isEmpty()) {
+        say(QStringLiteral("BŁĄD  ") + message);
+        return Problems;
+    }
+    say(StripExtension(name));
+    say(QStringLiteral("Nazwa obrazka: ") + name);
+    return Done;
+}
+
+int equalize(const QString &in, const QString &outPath)
+{
+    QString error;
+    if (!QFileInfo(in).isFile()) {
+        say(QStringLiteral("BŁĄD  %1 nie jest zwykłym plikiem z nagraniem").arg(whole(in)));
+        return Problems;
+    }
+    // Never a folder of its own making: a recording outside the game's
+    // folders is one the game never plays.
+    const QFileInfo target(outPath);
+    if (!target.absoluteDir().exists()) {
+        say(QStringLiteral("BŁĄD  nie ma folderu %1; nagrania gry leżą w folderach Zasoby, Sylaby i Sylabizacja "
+                           "folderu gry (%2)")
+                .arg(native(target.absolutePath()), native(UserWorkingFolder())));
+        return Problems;
+    }
+    Levels levels{};
+    if (!EqualizeLoudness(in, outPath, error, &levels)) {
+        say(QStringLiteral("BŁĄD  ") + error);
+        return Problems;
+    }
+    say(QStringLiteral("głośność nagrania: %1, po wyrównaniu: %2").arg(LevelText(levels.read), LevelText(levels.written)));
+    say(QStringLiteral("utworzono ") + whole(outPath));
+    return Done;
+}
+
+int hide(const QString &name, const QString &work, bool hidden)
+{
+    const QString pictures = PackLayout::resourcesOf(work);
+    const QString pack = InstalledPackFolder();
+    QStringList bundled = pack.isEmpty() ? QStringList() : ListPictures(PackLayout::resourcesOf(pack));
+    QString picture;
+    for (const QString &p : ListPictures(pictures) + bundled)
+        if (picture.isEmpty() && IsHidden({name}, p))
+            picture = p;
+    if (hidden) {
+        const QFileInfo own(QDir(pictures).filePath(picture));
+        if (picture.isEmpty()) {
+            say(QStringLiteral("BŁĄD  nie ma takiego obrazka: ") + name);
+            return Problems;
+        }
+        if (own.exists() && !own.isSymLink()) {
+            say(QStringLiteral("BŁĄD  %1 to własny obrazek, nie dołączony do gry; aby dziecko go nie widziało, "
+                               "przenieś go z folderu %2")
+                    .arg(picture, native(pictures)));
+            return Problems;
+        }
+    }
+    QString error;
+    if (!SetHidden(work, picture.isEmpty() ? name : picture, hidden, error)) {
+        say(QStringLiteral("BŁĄD  ") + error);
+        return Problems;
+    }
+    if (!pack.isEmpty())
+        PrepareUserFolder(pack, work);
+    else if (hidden && QFileInfo(QDir(pictures).filePath(picture)).isSymLink())
+        QFile::remove(QDir(pictures).filePath(picture));
+    const QString shown = picture.isEmpty() ? name : picture;
+    if (hidden)
+        say(QStringLiteral("ukryto %1 (lista: %2); wróci poleceniem: wyrazogram-pakiet pokaz %3")
+                .arg(shown, native(HiddenListPath(work)), StripExtension(shown)));
+    else
+        say(QStringLiteral("przywrócono %1%2").arg(shown, pack.isEmpty() ? QStringLiteral(" (wróci przy następnym uruchomieniu gry)") : QString()));
+    return Done;
 }
 
 } // namespace
@@ -133,50 +299,35 @@ int main(int argc, char *argv[])
         out() << QString::fromUtf8(Help).arg(native(UserWorkingFolder()));
         return Done;
     }
+    const bool folderCommand = command == u"sprawdz" || command == u"uzupelnij";
+    Arguments parsed;
+    QString error;
+    if (command != u"podziel" && command != u"wyrownaj" && command != u"ukryj" && command != u"pokaz" && !folderCommand)
+        return usage(QStringLiteral("Nieznane polecenie: ") + command);
+    if (!parse(args, folderCommand, parsed, error))
+        return usage(error);
+    const QStringList &p = parsed.positional;
     if (command == u"podziel") {
-        if (args.size() != 1 || args[0].isEmpty())
+        if (p.size() != 1 || p[0].isEmpty())
             return usage(QStringLiteral("podziel potrzebuje jednego wyrazu."));
-        const QString split = SuggestSyllables(args[0]).join(u'-');
-        out() << split << "\n" << "Nazwa obrazka: " << split << ".jpg\n";
-        return Done;
+        return split(p[0]);
     }
     if (command == u"wyrownaj") {
-        if (args.size() != 2)
+        if (p.size() != 2)
             return usage(QStringLiteral("wyrownaj potrzebuje nagrania i nazwy nowego pliku."));
-        QString error;
-        Levels levels{};
-        if (!EqualizeLoudness(args[0], args[1], error, &levels)) {
-            out() << "BŁĄD  " << error << "\n";
-            return Problems;
-        }
-        out() << "głośność nagrania: " << LevelText(levels.read) << ", po wyrównaniu: " << LevelText(levels.written)
-              << "\n";
-        out() << "utworzono " << native(args[1]) << "\n";
-        return Done;
+        return equalize(p[0], p[1]);
     }
-    if (command != u"sprawdz" && command != u"uzupelnij")
-        return usage(QStringLiteral("Nieznane polecenie: ") + command);
-
     QString work, pictures;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--obrazki") {
-            if (i + 1 >= args.size())
-                return usage(QStringLiteral("--obrazki potrzebuje katalogu."));
-            pictures = args[++i];
-        } else if (work.isEmpty() && !args[i].startsWith(u'-')) {
-            work = args[i];
-        } else {
-            return usage(QStringLiteral("Nieznany argument: ") + args[i]);
-        }
+    if (command == u"ukryj" || command == u"pokaz") {
+        if (p.isEmpty() || p.size() > 2 || p[0].isEmpty())
+            return usage(command + QStringLiteral(" potrzebuje nazwy obrazka (np. au-to)."));
+        if (!gameFolder(p.value(1), QString(), work, pictures))
+            return NoFolder;
+        return hide(p[0], work, command == u"ukryj");
     }
-    if (work.isEmpty())
-        work = UserWorkingFolder();
-    if (pictures.isEmpty())
-        pictures = PackLayout::resourcesOf(work);
-    if (!QFileInfo(work).isDir() || !QFileInfo(pictures).isDir()) {
-        err() << "Nie ma takiego folderu gry: " << native(QFileInfo(pictures).isDir() ? work : pictures) << "\n"
-              << "Folder roboczy gry zawiera folder Zasoby (oraz Sylaby i Sylabizacja).\n";
+    if (p.size() > 1)
+        return usage(QStringLiteral("Nieznany argument: ") + p[1]);
+    if (!gameFolder(p.value(0), parsed.pictures, work, pictures))
         return NoFolder;
-    }
     return command == u"sprawdz" ? check(work, pictures) : fill(work, pictures);
 }

@@ -15,12 +15,69 @@
 #include <dirent.h>
 #endif
 
-namespace {
-
 bool IsPictureName(const QString &name)
 {
     return name.size() > 4 && name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
 }
+
+QString NoPicturesMessage()
+{
+    return QStringLiteral("Brak obrazków typu JPG w wybranym katalogu.\r\n"
+                          "Wybierz inny katalog lub naciśnij klawisz 'Wartosści domyślne' !");
+}
+
+QString PrintableName(const QByteArray &bytes)
+{
+    // Valid UTF-8 as text; a stray byte, and any control character, as \xNN.
+    QString out;
+    const auto escape = [&](uint byte) { out += QString::asprintf("\\x%02x", byte); };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        const QString piece = length && i + length <= bytes.size()
+            ? QString::fromUtf8(bytes.constData() + i, length) : QString();
+        const bool valid = !piece.isEmpty() && !piece.contains(QChar::ReplacementCharacter)
+            && piece.toUtf8() == bytes.mid(i, length);
+        if (!valid) {
+            escape(lead);
+            ++i;
+            continue;
+        }
+        const char32_t code = piece.toUcs4().value(0);
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0))
+            escape(uint(code));
+        else
+            out += piece;
+        i += length;
+    }
+    return out;
+}
+
+QString PrintableName(const QString &name) { return PrintableName(name.toUtf8()); }
+
+QStringList UnreadablePictureNames(const QString &folder)
+{
+    QStringList names;
+#ifdef Q_OS_UNIX
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw.startsWith('.') || !raw.toLower().endsWith(".jpg"))
+            continue;
+        if (QFile::encodeName(QFile::decodeName(raw)) != raw)
+            names << PrintableName(raw);
+    }
+    closedir(dir);
+#else
+    Q_UNUSED(folder);
+#endif
+    names.sort();
+    return names;
+}
+
+namespace {
 
 // Names of the folder's visible plain files (or links to them) that are pictures.
 // On Unix the directory is read directly: Qt's iterator builds a file-info

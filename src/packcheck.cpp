@@ -3,6 +3,8 @@
 #include "catalogue.h"
 #include "clip.h"
 #include "packlayout.h"
+#include "regularfile.h"
+#include "userfolder.h"
 #include "soundstream.h"
 #include "wordname.h"
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -31,6 +34,16 @@ QString soundProblem(const QFileInfo &file)
     return QString();
 }
 
+// A hidden word's picture name, split, from the hidden list's entry: as
+// written when it has its hyphens, or as the installed pack spells it.
+QString hiddenPicture(const QString &entry, const QStringList &bundled)
+{
+    for (const QString &picture : bundled)
+        if (IsHidden({entry}, picture))
+            return picture;
+    return IsPictureName(entry) ? entry : entry + QStringLiteral(".jpg");
+}
+
 bool pictureDecodes(const QString &path)
 {
     QImageReader reader(path);
@@ -41,6 +54,43 @@ bool pictureDecodes(const QString &path)
 }
 
 } // namespace
+
+bool LooksLikeAWord(const QString &picture)
+{
+    const QString word = Composed(SplitSyllables(picture).join(QString())).toLower();
+    static const QString vowels = QStringLiteral("aąeęioóuy");
+    bool vowel = false;
+    for (const QChar c : word) {
+        if (!c.isLetter())
+            return false;
+        vowel = vowel || vowels.contains(c);
+    }
+    return vowel;
+}
+
+qint64 MissingWavBytes(const QString &path)
+{
+    QFile file;
+    if (!OpenRegularFile(file, path))
+        return 0;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return 0;
+    // Chunk by chunk to the data; its length is the header's promise.
+    for (qint64 at = 12; at + 8 <= size;) {
+        file.seek(at);
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8)
+            return 0;
+        const quint32 length = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        const qint64 end = at + 8 + qint64(length);
+        if (chunk.startsWith("data"))
+            return std::max<qint64>(end - size, 0);
+        at = end + (length & 1);
+    }
+    return 0;
+}
 
 int PackReport::missing() const
 {
@@ -76,7 +126,11 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
 {
     PackReport report;
     QSet<QString> used;
+    const PackLayout layout(workFolder, pictureFolder);
+    const bool workingPictures =
+        QFileInfo(layout.resources()).absoluteFilePath() == QFileInfo(pictureFolder).absoluteFilePath();
     const QStringList pictures = ListPictures(pictureFolder);
+    report.unreadable = UnreadablePictureNames(pictureFolder);
     for (const QString &picture : pictures) {
         const QString message = PictureNameMessage(picture);
         if (!message.isEmpty()) {
@@ -85,6 +139,8 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
         }
         if (picture != Composed(picture))
             report.decomposed << QDir::toNativeSeparators(QDir(pictureFolder).filePath(picture));
+        if (!LooksLikeAWord(picture))
+            report.strange << picture;
         if (!pictureDecodes(QDir(pictureFolder).filePath(picture)))
             report.undecodable << picture;
         PackReport::Word word{picture, RecordingsOf(picture, workFolder, pictureFolder)};
@@ -92,17 +148,33 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
             used.insert(QFileInfo(r.path).absoluteFilePath());
         report.words << word;
     }
+    report.noPictures = pictures.isEmpty();
+
+    // Hidden words keep their recordings, ready for when they come back.
+    if (workingPictures) {
+        const QString pack = InstalledPackFolder();
+        const QStringList bundled = pack.isEmpty() ? QStringList() : ListPictures(PackLayout::resourcesOf(pack));
+        for (const QString &entry : ReadHiddenList(workFolder)) {
+            const QString picture = hiddenPicture(entry, bundled);
+            report.hidden << picture;
+            if (PictureNameMessage(picture).isEmpty())
+                for (const PackReport::Recording &r : RecordingsOf(picture, workFolder, pictureFolder))
+                    used.insert(QFileInfo(r.path).absoluteFilePath());
+        }
+    }
 
     // Every recording the game may reach, in the folders it reads them from.
-    const PackLayout layout(workFolder, pictureFolder);
     for (const QString &s : {layout.wrong(), layout.applause()})
         used.insert(QFileInfo(s).absoluteFilePath());
     // The working Zasoby beside another picture folder holds other words:
-    // only its shared sounds are looked at there.
-    struct Folder { QString path; bool all; };
-    QList<Folder> folders = {{pictureFolder, true}, {layout.syllableFolder(), true}, {layout.syllabifiedFolder(), true}};
-    if (QFileInfo(layout.resources()).absoluteFilePath() != QFileInfo(pictureFolder).absoluteFilePath())
-        folders.append({layout.resources(), false});
+    // only its shared sounds are looked at there, and the recordings of the
+    // working folder's own words are only counted.
+    struct Folder { QString path; bool all; bool named; };
+    QList<Folder> folders = {{pictureFolder, true, true},
+                             {layout.syllableFolder(), true, workingPictures},
+                             {layout.syllabifiedFolder(), true, workingPictures}};
+    if (!workingPictures)
+        folders.append({layout.resources(), false, false});
     for (const Folder &folder : folders) {
         const QFileInfoList files = QDir(folder.path).entryInfoList(
             QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -110,20 +182,30 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
             const bool isUsed = used.contains(file.absoluteFilePath());
             if (!isWav(file) || (!folder.all && !isUsed))
                 continue;
+            const QString shown = QDir::toNativeSeparators(file.filePath());
             if (file.fileName() != Composed(file.fileName()))
-                report.decomposed << QDir::toNativeSeparators(file.filePath());
+                report.decomposed << shown;
             const QString problem = soundProblem(file);
             if (!problem.isEmpty()) {
-                report.broken << QDir::toNativeSeparators(file.filePath()) + QStringLiteral(": ") + problem;
+                report.broken << shown + QStringLiteral(": ") + problem;
                 continue;
             }
-            if (!isUsed)
-                report.unused << QDir::toNativeSeparators(file.filePath());
+            if (const qint64 missing = MissingWavBytes(file.filePath())) {
+                report.cut << shown + QStringLiteral(": brakuje %1 bajtów z tych, które zapowiada nagłówek")
+                                          .arg(missing);
+                continue;
+            }
+            if (!isUsed) {
+                if (folder.named)
+                    report.unused << shown;
+                else
+                    ++report.unusedElsewhere;
+            }
             Clip clip;
             if (measureLevels && ReadMono(file.filePath(), clip)) {
                 const double level = Loudness(clip);
                 if (std::abs(level - PackLevel) > LevelTolerance)
-                    report.offLevel << QDir::toNativeSeparators(file.filePath()) + QStringLiteral(": ") + LevelText(level);
+                    report.offLevel << shown + QStringLiteral(": ") + LevelText(level);
             }
         }
     }

@@ -4,6 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+// Whether a picture's word could be a Polish word: letters only, and a vowel.
+bool LooksLikeAWord(const QString &picture);
+
+// The bytes a WAV file's header promises beyond what the file holds (a
+// write cut off by a full disk), or 0.
+qint64 MissingWavBytes(const QString &path);
+
 // A look at a pack as the game would see it: the working folder (holding
 // Zasoby, Sylaby and Sylabizacja) and the picture folder (its Zasoby, or
 // another one chosen in the settings).
@@ -26,7 +33,13 @@ struct PackReport
     QStringList undecodable;  // pictures that show nothing
     QList<Word> words;        // every picture the game would play
     QStringList broken;       // "path: reason" for recordings the game cannot play
-    QStringList unused;       // recordings no word uses
+    QStringList cut;          // recordings whose data stops before their header says
+    QStringList unused;       // recordings no word uses, in the folders named
+    int unusedElsewhere = 0;  // those in the working folder beside another picture folder
+    bool noPictures = false;  // the game refuses the folder: it has nothing to show
+    QStringList unreadable;   // picture names that are not UTF-8, shown safely
+    QStringList strange;      // accepted names that cannot be a Polish word
+    QStringList hidden;       // words on the hidden list (ukryte.txt)
     // Recordings more than LevelTolerance from the pack's loudness, with
     // their level: "path: -31.2 LUFS".
     QStringList offLevel;
@@ -35,7 +48,10 @@ struct PackReport
     QStringList decomposed;
     int missing() const;
     // Nothing refused or broken; missing recordings only make the game silent.
-    bool ok() const { return refused.isEmpty() && undecodable.isEmpty() && broken.isEmpty(); }
+    bool ok() const
+    {
+        return !noPictures && refused.isEmpty() && undecodable.isEmpty() && broken.isEmpty() && cut.isEmpty();
+    }
 };
 
 // How far from PackLevel a recording may be before the check says so, in LU.

@@ -3,6 +3,7 @@
 #include "clip.h"
 #include "loudness.h"
 #include "packcheck.h"
+#include "packlayout.h"
 #include "speech.h"
 #include "wavfile.h"
 #include "wordname.h"
@@ -38,7 +39,6 @@ bool writeFinished(const QString &path, Clip clip, QString &error, double *writt
         error = QStringLiteral("nie mogę zapisać %1").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    QDir().mkpath(QFileInfo(path).path());
     return WriteNewFile(path, wav, error);
 }
 
@@ -48,6 +48,12 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                        const QHash<QString, QString> &fixes, const QString &espeak)
 {
     FillResult result;
+    // The recordings' folders belong in a game's folder, which has its Zasoby.
+    const PackLayout layout(workFolder, pictureFolder);
+    if (QFileInfo(layout.resources()).isDir()) {
+        QDir().mkpath(layout.syllableFolder());
+        QDir().mkpath(layout.syllabifiedFolder());
+    }
     const PackReport report = CheckPack(workFolder, pictureFolder, false);
     const auto make = [&](const QString &path, const Clip &clip) {
         QString error;

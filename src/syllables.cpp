@@ -25,8 +25,10 @@ struct Unit
 
 } // namespace
 
-QStringList SuggestSyllables(const QString &word)
+QStringList SuggestSyllables(const QString &typed)
 {
+    // A split typed in is split again: "ma-ma" is the word "mama".
+    const QString word = QString(typed).remove(u'-');
     QVector<Unit> units;
     for (int i = 0; i < word.size();) {
         const QChar c = word.at(i);

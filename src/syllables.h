@@ -9,4 +9,5 @@
 // sz count as one consonant; i before a vowel only softens (it is no vowel
 // of its own); "au" and "eu" are one vowel. A word with no vowel is one
 // syllable.
+// Hyphens typed in are ignored: "ma-ma" is split as "mama".
 QStringList SuggestSyllables(const QString &word);

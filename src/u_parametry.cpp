@@ -1,4 +1,6 @@
 #include "u_parametry.h"
+
+#include "catalogue.h"
 #include "ui_parametry.h"
 
 #include "packlayout.h"
@@ -24,10 +26,6 @@ QString BadPictureName;
 namespace {
 
 QString ApplauseSound() { return GameLayout().applause(); }
-
-const QString NoPicturesMessage = QStringLiteral(
-    "Brak obrazków typu JPG w wybranym katalogu.\r\n"
-    "Wybierz inny katalog lub naciśnij klawisz 'Wartosści domyślne' !");
 
 } // namespace
 
@@ -163,7 +161,7 @@ void TFParametry::DEKatalogChange()
     if (PictureCount >= 1)
         SprawdzPoprawnoscZasobow(FolderValid, BadPictureName);
     else
-        platform().errorDialog(NoPicturesMessage);
+        platform().errorDialog(NoPicturesMessage());
 }
 
 void TFParametry::SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName)
@@ -199,7 +197,7 @@ void TFParametry::BOKClick()
     } else if (PictureCount <= 0) {
         // A folder taken just now has already said this once.
         if (!justChanged)
-            platform().errorDialog(NoPicturesMessage);
+            platform().errorDialog(NoPicturesMessage());
     } else if (FolderValid) {
         // Hidden as after a skip or a solved word, so the skip button then
         // answers to the new word alone.

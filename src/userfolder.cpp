@@ -1,17 +1,96 @@
 #include "userfolder.h"
 
+#include "catalogue.h"
+#include "regularfile.h"
+#include "wordname.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
 const char *const Folders[] = {"Zasoby", "Sylaby", "Sylabizacja"};
 
+// What an entry or a picture name is matched by: the word, whatever its
+// split, extension, letter case or Unicode form.
+QString hiddenKey(QString name)
+{
+    name = Composed(name.trimmed());
+    if (name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name.remove(u'-').toLower();
+}
+
 } // namespace
+
+QString HiddenListPath(const QString &work) { return work + QStringLiteral("/ukryte.txt"); }
+
+QStringList ReadHiddenList(const QString &work)
+{
+    QFile file(HiddenListPath(work));
+    QStringList entries;
+    if (!OpenRegularFile(file, file.fileName()))
+        return entries;
+    // A list of words is short; anything longer is not one.
+    const QString text = QString::fromUtf8(file.read(1 << 20));
+    for (const QString &line : text.split(u'\n')) {
+        const QString entry = line.section(u'#', 0, 0).trimmed();
+        if (!entry.isEmpty())
+            entries << entry;
+    }
+    return entries;
+}
+
+bool IsHidden(const QStringList &hiddenList, const QString &picture)
+{
+    const QString key = hiddenKey(picture);
+    for (const QString &entry : hiddenList)
+        if (hiddenKey(entry) == key)
+            return true;
+    return false;
+}
+
+bool SetHidden(const QString &work, const QString &picture, bool hidden, QString &error)
+{
+    const QString path = HiddenListPath(work);
+    QFile old(path);
+    QStringList lines;
+    if (OpenRegularFile(old, path))
+        lines = QString::fromUtf8(old.read(1 << 20)).split(u'\n');
+    else if (QFileInfo(path).exists()) {
+        error = QStringLiteral("%1 nie jest zwykłym plikiem").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    old.close();
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        lines << QStringLiteral("# Wyrazy ukryte przed dzieckiem, jeden w wierszu (np. au-to.jpg).");
+    const QString key = hiddenKey(picture);
+    const bool listed = IsHidden(ReadHiddenList(work), picture);
+    if (hidden && !listed)
+        lines << Composed(picture);
+    if (!hidden)
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const QString &l) {
+                                       const QString entry = l.section(u'#', 0, 0).trimmed();
+                                       return !entry.isEmpty() && hiddenKey(entry) == key;
+                                   }),
+                    lines.end());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit()) {
+        error = QStringLiteral("nie mogę zapisać %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
 
 QString InstalledPackFolder()
 {
@@ -44,6 +123,10 @@ QString UserWorkingFolder()
 QString PrepareUserFolder(const QString &pack, const QString &work)
 {
     const QString packRoot = QFileInfo(pack).canonicalFilePath() + u'/';
+    const QStringList hidden = ReadHiddenList(work);
+    const auto hiddenPicture = [&](const QString &sub, const QString &name) {
+        return sub == u"Zasoby" && IsPictureName(name) && IsHidden(hidden, name);
+    };
     for (const char *name : Folders) {
         const QString sub = QString::fromLatin1(name);
         const QString target = work + u'/' + sub;
@@ -54,7 +137,8 @@ QString PrepareUserFolder(const QString &pack, const QString &work)
         QDirIterator existing(target, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
         while (existing.hasNext()) {
             const QFileInfo entry(existing.next());
-            if (entry.isSymLink() && entry.symLinkTarget().startsWith(packRoot) && !entry.exists())
+            if (entry.isSymLink() && entry.symLinkTarget().startsWith(packRoot)
+                && (!entry.exists() || hiddenPicture(sub, entry.fileName())))
                 QFile::remove(entry.filePath());
         }
 
@@ -62,8 +146,8 @@ QString PrepareUserFolder(const QString &pack, const QString &work)
         while (files.hasNext()) {
             const QFileInfo file(files.next());
             const QFileInfo place(target + u'/' + file.fileName());
-            if (place.exists() || place.isSymLink())
-                continue;  // already there, or the user's own
+            if (place.exists() || place.isSymLink() || hiddenPicture(sub, file.fileName()))
+                continue;  // already there, the user's own, or taken out
             if (!QFile::link(file.canonicalFilePath(), place.filePath()))
                 return QStringLiteral("Nie mogę przygotować folderu roboczego gry:\n")
                     + QDir::toNativeSeparators(place.filePath());

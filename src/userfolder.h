@@ -11,8 +11,22 @@ QString InstalledPackFolder();
 // has no usable home to keep it in.
 QString UserWorkingFolder();
 
+// The bundled words a parent took out of the child's set: a plain UTF-8
+// file "ukryte.txt" in the working folder, a word a line (the picture's
+// name, with or without its hyphens and ".jpg"; "#" starts a comment).
+QString HiddenListPath(const QString &work);
+// Whether picture (a file name) is one of them.
+bool IsHidden(const QStringList &hiddenList, const QString &picture);
+// The list's entries, as written.
+QStringList ReadHiddenList(const QString &work);
+// Adds picture's word to the list, or takes it out: the file is replaced
+// whole or not at all. False, with a reason in Polish, when it cannot be.
+bool SetHidden(const QString &work, const QString &picture, bool hidden, QString &error);
+
 // Makes work a working folder for the pack, or refreshes it: every file of
 // the pack appears there as a link; what the user put there themselves
 // (plain files, or links elsewhere) is never touched, and links to files
-// the pack no longer has are removed. Returns an error text, empty on success.
+// the pack no longer has are removed; so are the links of pictures on the
+// hidden list, which is never undone by a refresh. Returns an error text,
+// empty on success.
 QString PrepareUserFolder(const QString &pack, const QString &work);

@@ -22,12 +22,10 @@
 
 namespace {
 
-QString cannotWrite(const QString &path)
+QString cannotWrite(const QString &path, int error)
 {
-    return QStringLiteral("nie mogę zapisać %1").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("nie mogę zapisać %1: %2").arg(QDir::toNativeSeparators(path), WriteErrorText(error));
 }
-
-QString exists(const QString &path) { return QStringLiteral("%1 już istnieje").arg(QDir::toNativeSeparators(path)); }
 
 // Gives from the name to, unless to is taken; errno tells why not.
 bool renameNoReplace(const QString &from, const QString &to)
@@ -75,32 +73,81 @@ QByteArray EncodeWav16(const std::vector<float> &samples, int rate)
     return written ? memory.bytes : QByteArray();
 }
 
+QString WriteErrorText(int error)
+{
+    switch (error) {
+    case EEXIST:
+        return QStringLiteral("taki plik już istnieje");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("nie ma takiego folderu");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("brak uprawnień do zapisu w tym folderze");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+        return QStringLiteral("dysk jest pełny");
+    default:
+        return QStringLiteral("błąd zapisu (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error)
 {
     // No look first: only the rename itself decides, whatever appears meanwhile.
     const QFileInfo target(path);
+#ifdef Q_OS_UNIX
     // Hidden, and no .wav: the pack check never takes it for a recording.
-    QFile temp;
-    for (int tries = 0;; ++tries) {
-        temp.setFileName(target.dir().filePath(QStringLiteral(".%1.%2").arg(target.fileName()).arg(
-            QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (tries == 10 || !temp.exists()) {
-            error = cannotWrite(path);
+    QString temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        temp = target.dir().filePath(QStringLiteral(".%1.%2").arg(target.fileName()).arg(
+            QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || tries == 10)) {
+            error = cannotWrite(path, errno);
             return false;
         }
     }
-    bool ok = temp.write(bytes) == bytes.size() && temp.flush();
-#ifdef Q_OS_UNIX
+    int failure = 0;
+    for (qsizetype done = 0; done < bytes.size() && !failure;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (errno != EINTR)
+            failure = errno ? errno : EIO;
+    }
     // On the disk before it has its name: a crash leaves no empty recording.
-    ok = ok && ::fsync(temp.handle()) == 0;
-#endif
+    if (!failure && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && !renameNoReplace(temp, path))
+        failure = errno;
+    if (failure) {
+        ::unlink(QFile::encodeName(temp).constData());
+        error = cannotWrite(path, failure);
+        return false;
+    }
+    return true;
+#else
+    QFile temp(target.dir().filePath(QStringLiteral(".%1.%2").arg(target.fileName()).arg(
+        QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = cannotWrite(path, target.dir().exists() ? EACCES : ENOENT);
+        return false;
+    }
+    const bool ok = temp.write(bytes) == bytes.size() && temp.flush();
     temp.close();
     if (!ok || !renameNoReplace(temp.fileName(), path)) {
-        error = ok && errno == EEXIST ? exists(path) : cannotWrite(path);
+        error = cannotWrite(path, ok ? errno : ENOSPC);
         temp.remove();
         return false;
     }
     return true;
+#endif
 }

@@ -9,8 +9,12 @@
 // empty when the encoder refuses the rate.
 QByteArray EncodeWav16(const std::vector<float> &samples, int rate);
 
+// Why a write failed, in a parent's words: the file exists, no such folder,
+// no permission, the disk is full.
+QString WriteErrorText(int error);
+
 // bytes as a new file at path, whole or not at all: written beside it under
 // a passing name, then renamed only if nothing holds the name by then.
-// False, with the reason, when a file (or a link) is there or the writing
-// fails; nothing is left behind.
+// False, with the path and the reason, when a file (or a link) is there or
+// the writing fails; nothing is left behind.
 bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error);

@@ -18,7 +18,9 @@ trap cleanup EXIT
 
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 share=$tmp/usr/share
-desktop-file-validate "$share/applications/$id.desktop"
+# Hints too: two main categories show the game twice in some menus.
+said=$(desktop-file-validate "$share/applications/$id.desktop" 2>&1) && [ -z "$said" ] \
+    || { echo "the desktop entry: $said"; exit 1; }
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 for f in icons/hicolor/scalable/apps/wyrazogram.svg icons/hicolor/48x48/apps/wyrazogram.png \
          doc/wyrazogram/poradnik.html doc/wyrazogram/plansza.png wyrazogram/pack/Zasoby/zle.wav; do

@@ -3,13 +3,16 @@
 // the pieces it shares with the workshop (trimming, the WAV form, the write).
 
 #include "clip.h"
+#include "packcheck.h"
 #include "loudness.h"
 #include "packfill.h"
 #include "syllables.h"
 #include "testsupport.h"
+#include "userfolder.h"
 #include "wavfile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -17,7 +20,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,10 +93,11 @@ struct Run
     QString output;
 };
 
-Run tool(const QStringList &args)
+Run tool(const QStringList &args, const QString &folder = QString())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(folder);
     p.start(QStringLiteral(WYRAZOGRAM_PAKIET), args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
@@ -101,14 +111,20 @@ class TestPakiet : public QObject
 private slots:
     void split_data();
     void split();
+    void splitRefusesWhatTheGameRefuses_data();
+    void splitRefusesWhatTheGameRefuses();
     void splitsEveryPackWord();
     void checkNamesEachFault();
     void checkOtherPictureFolder();
     void checkNamesInEitherForm();
+    void checkWarnsOfOddNames();
+    void hideABundledWord();
     void usageAndExitCodes_data();
     void usageAndExitCodes();
     void fillMakesExactlyTheMissing();
     void equalizeMakesANewFile();
+    void equalizeWritesOnlyWhereTheGameLooks();
+    void fillOnAFullDiskLeavesNothing();
     void equalizeRefusesNoise_data();
     void equalizeRefusesNoise();
     void evenLoudness_data();
@@ -142,6 +158,8 @@ void TestPakiet::split_data()
     QTest::newRow("consonant before r") << "biedronka" << "bie-dron-ka";
     QTest::newRow("au") << "auto" << "au-to";
     QTest::newRow("capital kept") << "Ola" << "O-la";
+    QTest::newRow("a split typed in") << "ma-ma" << "ma-ma";
+    QTest::newRow("a stray hyphen") << "-auto" << "au-to";
 }
 
 void TestPakiet::split()
@@ -149,9 +167,31 @@ void TestPakiet::split()
     QFETCH(QString, word);
     QFETCH(QString, split);
     QCOMPARE(SuggestSyllables(word).join(u'-'), split);
-    const Run run = tool({QStringLiteral("podziel"), word});
+    const Run run = tool({QStringLiteral("podziel"), QStringLiteral("--"), word});
     QCOMPARE(run.code, 0);
     QVERIFY(run.output.startsWith(split + QStringLiteral("\nNazwa obrazka: ") + split + QStringLiteral(".jpg\n")));
+}
+
+void TestPakiet::splitRefusesWhatTheGameRefuses_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("says");  // the one line it prints
+    QTest::newRow("two words") << "kot pies" << "BŁĄD  „kot pies” nie jest jednym wyrazem";
+    QTest::newRow("a path") << "/tmp/kot" << "BŁĄD  „/tmp/kot” nie jest jednym wyrazem";
+    QTest::newRow("a newline") << "ko\nt" << "BŁĄD  „ko\\x0at” nie jest jednym wyrazem";
+    QTest::newRow("digits") << "kot2" << "BŁĄD  „kot2” nie jest jednym wyrazem";
+    QTest::newRow("200 letters") << QString(200, u'a') << "BŁĄD  Wykryto zbyt dużą liczbę sylab (200) w wyrazie";
+}
+
+void TestPakiet::splitRefusesWhatTheGameRefuses()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, says);
+    const Run run = tool({QStringLiteral("podziel"), QStringLiteral("--"), word});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.output.startsWith(says), qPrintable(run.output));
+    QCOMPARE(run.output.count(u'\n'), 1);
+    QVERIFY(!run.output.contains(QStringLiteral("Nazwa obrazka")));
 }
 
 void TestPakiet::splitsEveryPackWord()
@@ -174,7 +214,8 @@ void TestPakiet::checkNamesEachFault()
     QTemporaryDir dir;
     const QString work = dir.path();
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
-    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone()));
+    // Cut off by a full disk: the header promises 8820 bytes of sound.
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone().left(2000)));
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), "not a sound at all"));  // broken
     QVERIFY(WriteFile(work + QStringLiteral("/Sylabizacja/ko-t.wav"), tone(800)));  // 20 LU too quiet
     // Sylaby/t.wav is missing.
@@ -192,6 +233,9 @@ void TestPakiet::checkNamesEachFault()
               + QStringLiteral("Zasoby") + sep + QStringLiteral("ze-psu-ty.jpg"),
           QStringLiteral("Sylaby") + sep + QStringLiteral("ko.wav: to nie jest nagranie"),
           QStringLiteral("oklaski.wav: plik jest pusty"),
+          QStringLiteral("BŁĄD  nagranie jest ucięte (zapis przerwany, np. na pełnym dysku); usuń je i nagraj jeszcze raz: ")
+              + QDir::toNativeSeparators(work) + sep + QStringLiteral("Zasoby") + sep
+              + QStringLiteral("kot.wav: brakuje 6864 bajtów z tych, które zapowiada nagłówek"),
           QStringLiteral("UWAGA ko-t.jpg: brak nagrań: sylaba t ("),
           QStringLiteral("UWAGA nagranie nieużywane przez żaden wyraz: ") + QDir::toNativeSeparators(work) + sep
               + QStringLiteral("Sylaby") + sep + QStringLiteral("xyz.wav"),
@@ -209,6 +253,8 @@ void TestPakiet::checkNamesEachFault()
     QFile::remove(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"));
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), tone()));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone()));
+    QFile::remove(work + QStringLiteral("/Zasoby/kot.wav"));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone()));
     const Run clean = tool({QStringLiteral("sprawdz"), work});
     QCOMPARE(clean.code, 0);
     QVERIFY(clean.output.contains(QStringLiteral("brakujących nagrań: 1")));
@@ -225,8 +271,15 @@ void TestPakiet::checkOtherPictureFolder()
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/kot.wav"), tone()));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), "broken"));
+    // The bundled words' recordings: counted in one line, not listed.
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylabizacja/ko-t.wav"), tone()));
+    QVERIFY(WriteFile(photos + QStringLiteral("/stare.wav"), tone()));
     const Run run = tool({QStringLiteral("sprawdz"), work, QStringLiteral("--obrazki"), photos});
     QCOMPARE(run.code, 1);
+    QVERIFY2(run.output.contains(QStringLiteral("w folderach Sylaby i Sylabizacja: 2\n")), qPrintable(run.output));
+    QVERIFY(!run.output.contains(QStringLiteral("ko.wav")));
+    QVERIFY(run.output.contains(QStringLiteral("nieużywane przez żaden wyraz: ") + QDir::toNativeSeparators(photos + QStringLiteral("/stare.wav"))));
     QVERIFY2(run.output.contains(QStringLiteral("zle.wav: to nie jest nagranie")), qPrintable(run.output));
     QVERIFY(!run.output.contains(QStringLiteral("kot.wav")));
     QVERIFY(run.output.contains(QStringLiteral("Obrazków: 1,")));
@@ -262,6 +315,83 @@ void TestPakiet::checkNamesInEitherForm()
     QVERIFY(!QFileInfo::exists(work + QStringLiteral("/Zasoby/ża-ba.jpg")));
 }
 
+void TestPakiet::checkWarnsOfOddNames()
+{
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    QDir().mkpath(work + QStringLiteral("/Zasoby"));
+    // No picture at all: refused, in the game's words, wherever the pictures are said to be.
+    for (const QStringList &args : {QStringList{QStringLiteral("sprawdz"), work},
+                                    QStringList{QStringLiteral("sprawdz"), work, QStringLiteral("--obrazki"), QStringLiteral("/proc")}}) {
+        const Run empty = tool(args);
+        QCOMPARE(empty.code, 1);
+        QVERIFY2(empty.output.startsWith(QStringLiteral("BŁĄD  Brak obrazków typu JPG w wybranym katalogu.")), qPrintable(empty.output));
+    }
+
+    // A camera's name, a name that is not UTF-8, and one with a terminal's
+    // control sequence in it: the game shows the first and the third, and
+    // skips the second.
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/IMG_20261215_101502.jpg")));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ko\x1b[2Jt.jpg")));
+    const QByteArray latin2 = QFile::encodeName(work) + "/Zasoby/\xbf" "aba.jpg";  // "żaba" in ISO 8859-2
+    FILE *f = std::fopen(latin2.constData(), "wb");
+    QVERIFY(f);
+    std::fclose(f);
+    const Run run = tool({QStringLiteral("sprawdz"), work});
+    QCOMPARE(run.code, 0);
+    const QString zasoby = QDir::toNativeSeparators(work + QStringLiteral("/Zasoby/"));
+    for (const QString &expected :
+         {QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (cyfry, podkreślenia albo brak samogłoski): "
+                         "IMG_20261215_101502.jpg; nazwę obrazka podpowie: wyrazogram-pakiet podziel WYRAZ"),
+          QStringLiteral("UWAGA nazwa obrazka nie jest zapisana w UTF-8, gra go pominie; nadaj mu nową nazwę: ") + zasoby
+              + QStringLiteral("\\xbfaba.jpg"),
+          QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (cyfry, podkreślenia albo brak samogłoski): ko\\x1b[2Jt.jpg")})
+        QVERIFY2(run.output.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + run.output));
+    QVERIFY(std::none_of(run.output.begin(), run.output.end(), [](QChar c) { return c < u' ' && c != u'\n'; }));
+    QCOMPARE(run.output.count(QStringLiteral("nie wygląda na polski wyraz")), 2);  // ko-t is a word
+}
+
+void TestPakiet::hideABundledWord()
+{
+    // Bundled pictures are links into the installed pack; the parent's own
+    // are plain files.
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("gra"));
+    const QString pack = dir.filePath(QStringLiteral("pakiet"));
+    QVERIFY(picture(pack + QStringLiteral("/au-to.jpg")));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/pies.jpg")));
+    QVERIFY(QFile::link(pack + QStringLiteral("/au-to.jpg"), work + QStringLiteral("/Zasoby/au-to.jpg")));
+    for (const char *f : {"/Zasoby/auto.wav", "/Sylaby/au.wav", "/Sylaby/to.wav", "/Sylabizacja/au-to.wav", "/Zasoby/pies.wav"})
+        QVERIFY(WriteFile(work + QString::fromLatin1(f), tone()));
+
+    const Run hide = tool({QStringLiteral("ukryj"), QStringLiteral("auto"), work});
+    QCOMPARE(hide.code, 0);
+    QVERIFY2(hide.output.startsWith(QStringLiteral("ukryto au-to.jpg")), qPrintable(hide.output));
+    QVERIFY(!QFileInfo(work + QStringLiteral("/Zasoby/au-to.jpg")).isSymLink());
+    QVERIFY(QFileInfo::exists(pack + QStringLiteral("/au-to.jpg")));
+    QCOMPARE(ReadHiddenList(work), QStringList{QStringLiteral("au-to.jpg")});
+
+    // Listed, and its recordings are kept for it, not called unused.
+    const Run check = tool({QStringLiteral("sprawdz"), work});
+    QVERIFY2(check.output.contains(QStringLiteral("INFO  wyraz ukryty przed dzieckiem (") + QDir::toNativeSeparators(HiddenListPath(work))
+                                   + QStringLiteral("): au-to.jpg; wróci poleceniem: wyrazogram-pakiet pokaz au-to")),
+             qPrintable(check.output));
+    QVERIFY2(!check.output.contains(QStringLiteral("nieużywane")), qPrintable(check.output));
+    QVERIFY(check.output.contains(QStringLiteral("Obrazków: 1,")));
+
+    // The parent's own picture is theirs to move, not to hide; a name that
+    // is nowhere is refused.
+    QCOMPARE(tool({QStringLiteral("ukryj"), QStringLiteral("pies"), work}).code, 1);
+    QVERIFY(QFileInfo::exists(work + QStringLiteral("/Zasoby/pies.jpg")));
+    QCOMPARE(tool({QStringLiteral("ukryj"), QStringLiteral("kot"), work}).code, 1);
+
+    const Run show = tool({QStringLiteral("pokaz"), QStringLiteral("au-to"), work});
+    QCOMPARE(show.code, 0);
+    QVERIFY2(show.output.startsWith(QStringLiteral("przywrócono au-to")), qPrintable(show.output));
+    QCOMPARE(ReadHiddenList(work), QStringList());
+}
+
 void TestPakiet::usageAndExitCodes_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -273,6 +403,8 @@ void TestPakiet::usageAndExitCodes_data()
     QTest::newRow("split needs a word") << QStringList{"podziel"} << 2 << "podziel potrzebuje";
     QTest::newRow("no such folder") << QStringList{"sprawdz", "/nonexistent/gra"} << 3 << "Nie ma takiego folderu gry";
     QTest::newRow("pictures flag alone") << QStringList{"sprawdz", "/tmp", "--obrazki"} << 2 << "--obrazki potrzebuje";
+    QTest::newRow("an option as a file name") << QStringList{"wyrownaj", "in.wav", "--"} << 2 << "wyrownaj potrzebuje";
+    QTest::newRow("an unknown option") << QStringList{"wyrownaj", "-f", "in.wav", "out.wav"} << 2 << "Nieznany argument: -f";
 }
 
 void TestPakiet::usageAndExitCodes()
@@ -350,6 +482,70 @@ void TestPakiet::equalizeMakesANewFile()
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("tekst.wav")), "hello"));
     QCOMPARE(tool({QStringLiteral("wyrownaj"), dir.filePath(QStringLiteral("tekst.wav")), dir.filePath(QStringLiteral("x.wav"))}).code, 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.wav"))));
+}
+
+void TestPakiet::equalizeWritesOnlyWhereTheGameLooks()
+{
+    // A fresh terminal stands in the home folder: "Sylaby/trus.wav" there
+    // is no game's folder, and none is made for it.
+    QTemporaryDir home;
+    const QString phone = home.filePath(QStringLiteral("nagranie.wav"));
+    QVERIFY(writeWav(phone, sine(44100, 500, 0.1f, 0.6, 0.2, 0.2), 44100));
+    const Run astray = tool({QStringLiteral("wyrownaj"), QStringLiteral("nagranie.wav"), QStringLiteral("Sylaby/trus.wav")}, home.path());
+    QCOMPARE(astray.code, 1);
+    QVERIFY2(astray.output.startsWith(QStringLiteral("BŁĄD  nie ma folderu ") + QDir::toNativeSeparators(home.filePath(QStringLiteral("Sylaby")))),
+             qPrintable(astray.output));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Sylaby"))));
+
+    // Standing in the game's folder, it says the whole path it made.
+    QDir().mkpath(home.filePath(QStringLiteral("gra/Sylaby")));
+    const Run made = tool({QStringLiteral("wyrownaj"), phone, QStringLiteral("Sylaby/trus.wav")}, home.filePath(QStringLiteral("gra")));
+    QCOMPARE(made.code, 0);
+    QVERIFY2(made.output.endsWith(QStringLiteral("utworzono ") + QDir::toNativeSeparators(home.filePath(QStringLiteral("gra/Sylaby/trus.wav"))) + u'\n'),
+             qPrintable(made.output));
+
+    // A named pipe is never waited on; an existing file is named with the reason.
+    QVERIFY(::mkfifo(QFile::encodeName(home.filePath(QStringLiteral("fifo.wav"))).constData(), 0600) == 0);
+    const Run pipe = tool({QStringLiteral("wyrownaj"), home.filePath(QStringLiteral("fifo.wav")), home.filePath(QStringLiteral("x.wav"))});
+    QCOMPARE(pipe.code, 1);
+    QVERIFY(pipe.output.contains(QStringLiteral("nie jest zwykłym plikiem")));
+    const Run again = tool({QStringLiteral("wyrownaj"), phone, QStringLiteral("Sylaby/trus.wav")}, home.filePath(QStringLiteral("gra")));
+    QCOMPARE(again.code, 1);
+    QVERIFY2(again.output.contains(QStringLiteral("trus.wav: taki plik już istnieje")), qPrintable(again.output));
+}
+
+void TestPakiet::fillOnAFullDiskLeavesNothing()
+{
+    // The disk fills after 8 KB of a file (bash's ulimit; the signal that
+    // would end the tool ignored, as a full disk sends none).
+    QTemporaryDir dir;
+    const QString work = dir.path();
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ba-na-ny.jpg")));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone()));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone()));
+    QProcess full;
+    full.setProcessChannelMode(QProcess::MergedChannels);
+    full.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 8; exec \"$0\" uzupelnij \"$1\""),
+                                        QStringLiteral(WYRAZOGRAM_PAKIET), work});
+    QVERIFY(full.waitForFinished(120000));
+    const QString said = QString::fromUtf8(full.readAll());
+    QCOMPARE(full.exitCode(), 1);
+    QVERIFY2(said.contains(QStringLiteral("banany.wav: dysk jest pełny")), qPrintable(said));
+    // Nothing cut off, nothing half-named: only what was whole.
+    QDirIterator files(work, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString f = files.next();
+        QVERIFY2(!QFileInfo(f).fileName().startsWith(u'.'), qPrintable(f));
+        QCOMPARE(MissingWavBytes(f), qint64(0));
+        QVERIFY2(QFileInfo(f).size() > 44, qPrintable(f));
+    }
+    QVERIFY(!QFileInfo::exists(work + QStringLiteral("/Zasoby/banany.wav")));
+
+    // Space again: the retry makes the rest.
+    const Run retry = tool({QStringLiteral("uzupelnij"), work});
+    QCOMPARE(retry.code, 0);
+    const Run check = tool({QStringLiteral("sprawdz"), work});
+    QVERIFY2(check.output.contains(QStringLiteral("brakujących nagrań: 0")), qPrintable(check.output));
 }
 
 void TestPakiet::equalizeRefusesNoise_data()
@@ -599,9 +795,10 @@ void TestPakiet::writeNewFile_data()
     QTest::addColumn<QString>("there");  // what holds the name before: "", "file", "link", "no folder"
     QTest::addColumn<QString>("says");
     QTest::newRow("free name") << "" << "";
-    QTest::newRow("a file there") << "file" << "już istnieje";
-    QTest::newRow("a dangling link there") << "link" << "już istnieje";
-    QTest::newRow("no folder") << "no folder" << "nie mogę zapisać";
+    QTest::newRow("a file there") << "file" << "taki plik już istnieje";
+    QTest::newRow("a dangling link there") << "link" << "taki plik już istnieje";
+    QTest::newRow("no folder") << "no folder" << "nie ma takiego folderu";
+    QTest::newRow("a full disk") << "full" << "dysk jest pełny";
 }
 
 void TestPakiet::writeNewFile()
@@ -620,7 +817,19 @@ void TestPakiet::writeNewFile()
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     QString error;
-    QCOMPARE(WriteNewFile(path, "ours", error), says.isEmpty());
+    rlimit before_limit{};
+    if (there == u"full") {
+        // Files end at 1 KB, as on a full disk; the signal is ignored, as a full disk sends none.
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before_limit);
+        rlimit small = before_limit;
+        small.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    const bool written = WriteNewFile(path, there == u"full" ? QByteArray(4096, 'x') : QByteArray("ours"), error);
+    if (there == u"full")
+        ::setrlimit(RLIMIT_FSIZE, &before_limit);
+    QCOMPARE(written, says.isEmpty());
     if (!says.isEmpty())
         QVERIFY2(error.contains(says) && error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     // Nothing left beside it, and what was there is untouched.

@@ -18,6 +18,8 @@ private slots:
     void madeAsLinks();
     void refreshKeepsParentsFiles();
     void folderNameTaken();
+    void hiddenWordStaysHidden_data();
+    void hiddenWordStaysHidden();
     void workingFolderFromEnvironment_data();
     void workingFolderFromEnvironment();
 
@@ -84,6 +86,38 @@ void TestUserFolder::folderNameTaken()
     const QString error = PrepareUserFolder(m_pack, m_work);
     QVERIFY(error.startsWith(QStringLiteral("Nie mogę utworzyć folderu roboczego gry:\n")));
     QVERIFY(error.endsWith(QStringLiteral("Sylaby")));
+}
+
+void TestUserFolder::hiddenWordStaysHidden_data()
+{
+    QTest::addColumn<QString>("entry");  // as a parent writes it in the list
+    QTest::newRow("picture name") << "ko-t.jpg";
+    QTest::newRow("the word") << "  kot  # the dog's favourite";
+    QTest::newRow("capitals, no extension") << "KO-T";
+}
+
+void TestUserFolder::hiddenWordStaysHidden()
+{
+    // Deleting a bundled picture does not last (the next start brings it
+    // back); the hidden list does, and taking the word off it undoes it.
+    QFETCH(QString, entry);
+    QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
+    QVERIFY(WriteFile(HiddenListPath(m_work), "# mine\n" + entry.toUtf8() + "\n"));
+    QVERIFY(IsHidden(ReadHiddenList(m_work), QStringLiteral("ko-t.jpg")));
+    QVERIFY(!IsHidden(ReadHiddenList(m_work), QStringLiteral("ko-ty.jpg")));
+    QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
+    QVERIFY(!QFileInfo(m_work + QStringLiteral("/Zasoby/ko-t.jpg")).isSymLink());
+    QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
+    QVERIFY(!QFileInfo::exists(m_work + QStringLiteral("/Zasoby/ko-t.jpg")));
+    // Its recordings stay, for when it comes back.
+    QVERIFY(QFileInfo(m_work + QStringLiteral("/Zasoby/kot.wav")).isSymLink());
+
+    QString error;
+    QVERIFY2(SetHidden(m_work, QStringLiteral("ko-t.jpg"), false, error), qPrintable(error));
+    QCOMPARE(ReadHiddenList(m_work), QStringList());
+    QVERIFY(ReadFile(HiddenListPath(m_work)).startsWith("# mine\n"));  // the parent's notes kept
+    QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
+    QVERIFY(QFileInfo(m_work + QStringLiteral("/Zasoby/ko-t.jpg")).isSymLink());
 }
 
 void TestUserFolder::workingFolderFromEnvironment_data()
