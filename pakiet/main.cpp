@@ -50,7 +50,8 @@ podziel     podpowiada podział wyrazu na sylaby i nazwę pliku obrazka, jaką
 wyrownaj    zapisuje nagranie (np. z telefonu) jako nowy plik WAV tak głośny,
             jak nagrania pakietu (-20 LUFS według normy EBU R128), i mówi,
             jak głośne było i jest; istniejącego pliku nie nadpisuje, a nagrania
-            zbyt cichego (samego szumu) nie przyjmuje. Zapisuje tylko
+            zbyt cichego (samego szumu) ani dłuższego niż 30 s nie przyjmuje.
+            Zapisuje jeden kanał, 22050 Hz, i tylko
             w istniejącym folderze, np. Sylaby w folderze gry.
 ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisuje
             go do pliku ukryte.txt w folderze gry; pokaz go przywraca. Plik

@@ -3,9 +3,14 @@
 #include "loudness.h"
 #include "soundstream.h"
 
+#include <QDir>
+
+#include <samplerate.h>
+
 #include <algorithm>
 #include <deque>
 #include <cmath>
+#include <memory>
 
 Clip ReadMono(SoundSource &source)
 {
@@ -31,6 +36,75 @@ bool ReadMono(const QString &path, Clip &clip)
     if (!source || source->rate() < MinRate || source->rate() > MaxRate)
         return false;
     clip = ReadMono(*source);
+    return true;
+}
+
+bool ReadForPack(const QString &path, Clip &clip, QString &error)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const std::unique_ptr<SoundSource> source = OpenSoundFile(path);
+    if (!source) {
+        error = QStringLiteral("%1 nie jest nagraniem").arg(shown);
+        return false;
+    }
+    const int rate = source->rate();
+    const int channels = source->channels();
+    if (rate < MinRate || rate > MaxRate) {
+        error = QStringLiteral("%1: częstotliwość %2 Hz nie jest częstotliwością nagrania").arg(shown).arg(rate);
+        return false;
+    }
+    const double ratio = double(PackRate) / rate;
+    int failure = 0;
+    const std::unique_ptr<SRC_STATE, SRC_STATE *(*)(SRC_STATE *)> converter(
+        rate == PackRate ? nullptr : src_new(SRC_SINC_MEDIUM_QUALITY, 1, &failure), &src_delete);
+    if (rate != PackRate && !converter) {
+        error = QStringLiteral("%1: nie umiem zmienić częstotliwości %2 Hz").arg(shown).arg(rate);
+        return false;
+    }
+    constexpr qint64 Block = 4096;
+    const size_t limit = size_t(MaxPackSeconds) * PackRate;
+    std::vector<float> frames(size_t(Block) * size_t(channels)), mono(Block);
+    std::vector<float> converted(size_t(std::ceil(Block * ratio)) + 64);
+    clip = Clip{{}, PackRate};
+    for (bool end = false; !end;) {
+        const qint64 n = source->readFrames(frames.data(), Block);
+        end = n <= 0;
+        for (qint64 i = 0; i < n; ++i) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c)
+                sum += frames[size_t(i * channels + c)];
+            mono[size_t(i)] = sum / float(channels);
+        }
+        if (!converter) {
+            clip.samples.insert(clip.samples.end(), mono.begin(), mono.begin() + std::max<qint64>(n, 0));
+        } else {
+            SRC_DATA data{};
+            data.src_ratio = ratio;
+            data.end_of_input = end ? 1 : 0;
+            for (qint64 used = 0;;) {
+                data.data_in = mono.data() + used;
+                data.input_frames = long(std::max<qint64>(n, 0) - used);
+                data.data_out = converted.data();
+                data.output_frames = long(converted.size());
+                if (src_process(converter.get(), &data) != 0) {
+                    error = QStringLiteral("%1: nie umiem zmienić częstotliwości %2 Hz").arg(shown).arg(rate);
+                    return false;
+                }
+                used += data.input_frames_used;
+                clip.samples.insert(clip.samples.end(), converted.begin(), converted.begin() + data.output_frames_gen);
+                // Done when the block is used up, and at the end when the converter is drained too.
+                if (used >= n && (!end || data.output_frames_gen == 0))
+                    break;
+            }
+        }
+        if (clip.samples.size() > limit) {
+            error = QStringLiteral("%1 jest za długie (ponad %2 s); nagranie wyrazu trwa kilka sekund")
+                        .arg(shown)
+                        .arg(MaxPackSeconds);
+            clip.samples.clear();
+            return false;
+        }
+    }
     return true;
 }
 

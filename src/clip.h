@@ -24,6 +24,10 @@ constexpr double PeakCeiling = -1.0;
 // loud: it is refused.
 constexpr double QuietestLevel = -50.0;
 
+// The pack's recordings: one channel at this rate, at most this long.
+constexpr int PackRate = 22050;
+constexpr int MaxPackSeconds = 30;
+
 // The highest rate a file may claim, twice the fastest recorders'; from a
 // telephone's (MinRate) up to it, a header may tell the truth.
 constexpr int MaxRate = 768000;
@@ -33,6 +37,11 @@ Clip ReadMono(SoundSource &source);
 // The same from a file of any format the decoder knows; false when it is no
 // sound or claims a rate outside MinRate to MaxRate.
 bool ReadMono(const QString &path, Clip &clip);
+// A sound file of any format and length in the pack's form: its channels
+// mixed and its rate converted block by block, so that memory stays small
+// whatever the file. False, with the reason in Polish, when it is no sound,
+// claims a rate outside MinRate to MaxRate, or lasts over MaxPackSeconds.
+bool ReadForPack(const QString &path, Clip &clip, QString &error);
 // Without the quiet at both ends (below 0.1 % of full scale); empty when
 // nothing is louder.
 void TrimSilence(Clip &clip);

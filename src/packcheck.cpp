@@ -202,7 +202,8 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
                     ++report.unusedElsewhere;
             }
             Clip clip;
-            if (measureLevels && ReadMono(file.filePath(), clip)) {
+            QString tooLong;
+            if (measureLevels && ReadForPack(file.filePath(), clip, tooLong)) {
                 const double level = Loudness(clip);
                 if (std::abs(level - PackLevel) > LevelTolerance)
                     report.offLevel << shown + QStringLiteral(": ") + LevelText(level);

@@ -106,10 +106,8 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
 bool EqualizeLoudness(const QString &in, const QString &out, QString &error, Levels *levels)
 {
     Clip clip;
-    if (!ReadMono(in, clip)) {
-        error = QStringLiteral("%1 nie jest nagraniem").arg(QDir::toNativeSeparators(in));
+    if (!ReadForPack(in, clip, error))
         return false;
-    }
     TrimSilence(clip);
     Clip heard = clip;
     AddMargins(heard);

@@ -132,6 +132,8 @@ private slots:
     void loudgainAgrees_data();
     void loudgainAgrees();
     void fillWithoutVoiceSaysSoOnce();
+    void readForPack_data();
+    void readForPack();
     void readMono_data();
     void readMono();
     void loudness_data();
@@ -241,7 +243,7 @@ void TestPakiet::checkNamesEachFault()
               + QStringLiteral("Sylaby") + sep + QStringLiteral("xyz.wav"),
           QStringLiteral("UWAGA głośność inna niż w pakiecie (-20.0 LUFS), wyrównaj ją poleceniem wyrownaj: ")
               + QDir::toNativeSeparators(work) + sep + QStringLiteral("Sylabizacja") + sep
-              + QStringLiteral("ko-t.wav: -41.8 LUFS")})
+              + QStringLiteral("ko-t.wav: -41.7 LUFS")})
         QVERIFY2(run.output.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + run.output));
     // Within 3 LU of the pack: not worth a word.
     QCOMPARE(run.output.count(QStringLiteral("głośność")), 1);
@@ -467,7 +469,7 @@ void TestPakiet::equalizeMakesANewFile()
     QDir().mkpath(dir.filePath(QStringLiteral("Sylaby")));
     const Run run = tool({QStringLiteral("wyrownaj"), quiet, out});
     QCOMPARE(run.code, 0);
-    QVERIFY2(run.output.contains(QStringLiteral("głośność nagrania: -34.7 LUFS, po wyrównaniu: -20.0 LUFS")),
+    QVERIFY2(run.output.contains(QStringLiteral("głośność nagrania: -34.6 LUFS, po wyrównaniu: -20.0 LUFS")),
              qPrintable(run.output));
     const LoudnessReading written = levelOf(out);
     QVERIFY2(std::abs(written.lufs - PackLevel) <= 0.05, qPrintable(QString::number(written.lufs)));
@@ -681,6 +683,63 @@ void TestPakiet::fillWithoutVoiceSaysSoOnce()
     QCOMPARE(result.failed.size(), 1);
     QVERIFY(result.failed[0].contains(QStringLiteral("pakiet espeak-ng")));
     QVERIFY(QDir(dir.filePath(QStringLiteral("Sylaby"))).isEmpty());
+}
+
+void TestPakiet::readForPack_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("refusal");  // empty: read
+    QTest::newRow("a phone's 48 kHz stereo") << 48000 << 2 << 1.0 << "";
+    QTest::newRow("8 channels at 192 kHz") << 192000 << 8 << 0.5 << "";
+    QTest::newRow("a telephone's 8 kHz") << 8000 << 1 << 1.0 << "";
+    QTest::newRow("the pack's own rate") << PackRate << 1 << 1.0 << "";
+    QTest::newRow("a header's 10 Hz") << 10 << 1 << 30.0 << "częstotliwość 10 Hz nie jest częstotliwością nagrania";
+    QTest::newRow("over half a minute") << 8000 << 1 << 31.0 << "jest za długie (ponad 30 s)";
+}
+
+void TestPakiet::readForPack()
+{
+    // Every recording ends up in the pack's form, one channel at its rate,
+    // converted in blocks; a 500 Hz tone in every channel stays a 500 Hz tone.
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(double, seconds);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("in.wav"));
+    const std::vector<float> tone = sine(rate, rate > 1000 ? 500 : 1, 0.5f, seconds);
+    QByteArray pcm;
+    for (float v : tone)
+        for (int c = 0; c < channels; ++c) {
+            const qint16 s = qint16(std::lround(v * 32767));
+            pcm.append(reinterpret_cast<const char *>(&s), 2);
+        }
+    QByteArray wav("RIFF");
+    const auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(quint32(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    u32(16), u16(1), u16(quint16(channels)), u32(quint32(rate)), u32(quint32(rate * channels * 2)),
+        u16(quint16(channels * 2)), u16(16);
+    wav.append("data");
+    u32(quint32(pcm.size()));
+    QVERIFY(WriteFile(path, wav + pcm));
+
+    Clip clip;
+    QString error;
+    QCOMPARE(ReadForPack(path, clip, error), refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+        return;
+    }
+    QCOMPARE(clip.rate, PackRate);
+    QVERIFY2(std::abs(double(clip.samples.size()) - seconds * PackRate) < 0.002 * PackRate,
+             qPrintable(QString::number(clip.samples.size())));
+    // As loud as it was, away from the converter's edges.
+    const float peak = *std::max_element(clip.samples.begin() + 1000, clip.samples.end() - 1000);
+    QVERIFY2(std::abs(peak - 0.5f) < 0.01f, qPrintable(QString::number(peak)));
 }
 
 void TestPakiet::readMono_data()
