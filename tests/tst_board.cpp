@@ -220,9 +220,9 @@ void TestBoard::solvedWordTakesFirstTile()
 void TestBoard::solvedWordPulledIntoFrame()
 {
     Fixture f;
-    f.board.solvedWord = QStringLiteral("lokomotywa");
-    f.deal({QStringLiteral("lo"), QStringLiteral("ko"), QStringLiteral("mo"), QStringLiteral("ty"),
-            QStringLiteral("wa")});
+    f.board.solvedWord = QStringLiteral("hipopotamy");
+    f.deal({QStringLiteral("hi"), QStringLiteral("po"), QStringLiteral("po"), QStringLiteral("ta"),
+            QStringLiteral("my")});
     f.board.collapseToWord(f.board.solvedWord);
     f.board.tiles[1].pos = QPoint(300, 440);
     // 260 units wide from 300 reaches past the right line at 506: pulled
@@ -237,9 +237,9 @@ void TestBoard::solvedWordPulledIntoFrame()
 void TestBoard::splitSyllablesNeverOverlap()
 {
     Fixture f;
-    f.board.solvedWord = QStringLiteral("lokomotywa");
-    f.deal({QStringLiteral("lo"), QStringLiteral("ko"), QStringLiteral("mo"), QStringLiteral("ty"),
-            QStringLiteral("wa")});
+    f.board.solvedWord = QStringLiteral("hipopotamy");
+    f.deal({QStringLiteral("hi"), QStringLiteral("po"), QStringLiteral("po"), QStringLiteral("ta"),
+            QStringLiteral("my")});
     f.board.collapseToWord(f.board.solvedWord);
     f.board.tiles[1].pos = QPoint(40, 440);
     f.board.layOutSplit(60);
@@ -258,8 +258,8 @@ void TestBoard::splitSyllablesNeverOverlap()
         }
     }
     QCOMPARE(f.board.splitWidth(), 4 * (60 + 60) + 60);
-    f.board.joinSplit(QStringLiteral("lokomotywa"));
-    QCOMPARE(f.board.tiles[1].caption, QStringLiteral("lokomotywa"));
+    f.board.joinSplit(QStringLiteral("hipopotamy"));
+    QCOMPARE(f.board.tiles[1].caption, QStringLiteral("hipopotamy"));
     for (int i = 2; i <= 5; ++i)
         QVERIFY(!f.board.tiles[i].shown && !f.board.dashes[i].shown);
 }

@@ -54,7 +54,21 @@ fmt=(-r $rate -c 1 -b 16 -e signed-integer)
 while IFS=$'\t' read -r word picture fixes; do
     [[ -z "$word" || "$word" == \#* ]] && continue
     word="$(printf '%s' "$word" | uconv -x any-nfc)"
-    rsvg-convert -w 1000 -h 1000 "$icons/$picture.svg" -o "$scratch/pic.png"
+    if [[ "$picture" == *+* ]]; then
+        # Two icons as one scene: the second at 70 % in front of the first's
+        # lower right, overlapping it enough to read as a pair, not a row.
+        rsvg-convert -w 1000 -h 1000 "$icons/${picture%%+*}.svg" -o "$scratch/back.png"
+        rsvg-convert -w 700 -h 700 "$icons/${picture#*+}.svg" -o "$scratch/front.png"
+        "$convert" "$scratch/back.png" -trim +repage "$scratch/back.png"
+        "$convert" "$scratch/front.png" -trim +repage "$scratch/front.png"
+        read -r bw bh < <("$convert" "$scratch/back.png" -format '%w %h\n' info:)
+        read -r fw fh < <("$convert" "$scratch/front.png" -format '%w %h\n' info:)
+        "$convert" -page +0+0 "$scratch/back.png" \
+            -page +$((bw - fw * 7 / 10))+$((bh - fh * 43 / 100)) "$scratch/front.png" \
+            -background none -layers merge +repage "$scratch/pic.png"
+    else
+        rsvg-convert -w 1000 -h 1000 "$icons/$picture.svg" -o "$scratch/pic.png"
+    fi
     "$convert" "$scratch/pic.png" -background white -alpha remove -alpha off \
         -trim +repage -resize 680x680 -gravity center -extent 800x800 \
         -strip -sampling-factor 4:2:0 -quality 80 "$data/Zasoby/$word.jpg"
