@@ -30,6 +30,21 @@
 
 namespace {
 
+// 16-bit PCM as a WAV file, its header written out here: a fixture that
+// owes nothing to the encoder under test.
+QByteArray wavOf(const QByteArray &pcm, int rate, int channels)
+{
+    QByteArray wav("RIFF");
+    const auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(quint32(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    u32(16), u16(1), u16(quint16(channels)), u32(quint32(rate)), u32(quint32(rate * channels * 2)),
+        u16(quint16(channels * 2)), u16(16);
+    wav.append("data");
+    u32(quint32(pcm.size()));
+    return wav + pcm;
+}
 
 // A short 16-bit mono tone, a sound the game can play: 0.1 s at about
 // 700 Hz, within 3 LU of the pack (-21.8 LUFS) at the amplitude given.
@@ -40,15 +55,7 @@ QByteArray tone(int amplitude = 8000)
         const qint16 v = qint16(amplitude * std::sin(i * 0.1));
         pcm.append(reinterpret_cast<const char *>(&v), 2);
     }
-    QByteArray wav("RIFF");
-    const auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char *>(&v), 4); };
-    const auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char *>(&v), 2); };
-    u32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
-    wav.append("data");
-    u32(quint32(pcm.size()));
-    return wav + pcm;
+    return wavOf(pcm, 44100, 1);
 }
 
 [[nodiscard]] bool picture(const QString &path)
@@ -716,16 +723,7 @@ void TestPakiet::readForPack()
             const qint16 s = qint16(std::lround(v * 32767));
             pcm.append(reinterpret_cast<const char *>(&s), 2);
         }
-    QByteArray wav("RIFF");
-    const auto u32 = [&](quint32 v) { wav.append(reinterpret_cast<const char *>(&v), 4); };
-    const auto u16 = [&](quint16 v) { wav.append(reinterpret_cast<const char *>(&v), 2); };
-    u32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    u32(16), u16(1), u16(quint16(channels)), u32(quint32(rate)), u32(quint32(rate * channels * 2)),
-        u16(quint16(channels * 2)), u16(16);
-    wav.append("data");
-    u32(quint32(pcm.size()));
-    QVERIFY(WriteFile(path, wav + pcm));
+    QVERIFY(WriteFile(path, wavOf(pcm, rate, channels)));
 
     Clip clip;
     QString error;
