@@ -47,6 +47,8 @@ rm -rf "$data/Zasoby" "$data/Sylaby" "$data/Sylabizacja"
 mkdir -p "$data/Zasoby" "$data/Sylaby" "$data/Sylabizacja"
 
 rate=22050
+# The same files every run: sox otherwise dithers with fresh noise.
+export SOX_OPTS=-R
 fmt=(-r $rate -c 1 -b 16 -e signed-integer)
 
 # Pictures: rendered large, flattened on white, trimmed, centred in 800 x 800
@@ -89,7 +91,9 @@ for p in 1 2 3 4 5 6 7 8; do
     sox -R -n "${fmt[@]}" "$scratch/clap$p.wav" synth 0.045 whitenoise \
         fade q 0.001 0.045 0.04 highpass $low lowpass $high
     parts=("$scratch/lead$p.wav")
-    sox -n "${fmt[@]}" "$scratch/lead$p.wav" trim 0 0.$(printf '%02d' $((1 + RANDOM % 19)))
+    # Drawn here: a command substitution's subshell draws from a fresh seed.
+    lead=$((1 + RANDOM % 19))
+    sox -n "${fmt[@]}" "$scratch/lead$p.wav" trim 0 0.$(printf '%02d' $lead)
     t=0
     while [ $t -lt 2600 ]; do
         gap=$((140 + RANDOM % 120))
