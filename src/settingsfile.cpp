@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -34,10 +35,18 @@ QString XdgConfigHome()
 }
 #endif
 
+// A regular file of a sensible size holding UTF-8 text.
 bool Readable(const QString &path)
 {
     QFile file;
-    return OpenRegularFile(file, path) && file.size() <= LargestFile;
+    if (!OpenRegularFile(file, path) || file.size() > LargestFile)
+        return false;
+    const QByteArray bytes = file.read(LargestFile + 1);
+    if (bytes.size() > LargestFile || bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8(bytes);
+    return !utf8.hasError();
 }
 
 // A folder only its owner, the user, may change: nobody else can put a
@@ -104,6 +113,8 @@ SettingsRead ReadSettingsFiles(const QStringList &files)
             read.unreadable << path;
             continue;
         }
+        if (!ini.childGroups().contains(Group) && !ini.allKeys().isEmpty())
+            read.withoutGroup << path;
         ini.beginGroup(Group);
         for (const QString &key : ini.childKeys()) {
             if (read.values.contains(key))
@@ -131,6 +142,15 @@ bool WriteSettingsFile(const QString &path, const QList<QPair<QString, QString>>
     if (!PrivateFolder(folder)) {
         error = QStringLiteral("the folder is not the user's own");
         return false;
+    }
+    // The parser reads what is there before it writes: a pipe would hold the
+    // game, and what the game could not read is not worth keeping.
+    const QFileInfo existing(path);
+    if ((existing.exists() || existing.isSymLink()) && !Readable(path)) {
+        if (existing.isDir() || !QFile::remove(path)) {
+            error = QStringLiteral("something else holds the name");
+            return false;
+        }
     }
     QSettings ini(path, QSettings::IniFormat);
     // Whole: keys the file had and the game no longer writes go with it.

@@ -28,6 +28,8 @@ struct SettingsRead
     QMap<QString, Value> values;
     // Files that are there but could not be read.
     QStringList unreadable;
+    // Files with settings, none of them under "[ustawienia]".
+    QStringList withoutGroup;
 };
 
 // Reads the files in order of precedence; a missing file is no fault.

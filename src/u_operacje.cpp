@@ -403,7 +403,7 @@ void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }
 
 void TFOperacje::ParametryClick()
 {
-    MoveWindowFrame(FParametry, pos() + QPoint(8, 20));
+    FParametry->PlaceOnScreen(pos() + QPoint(8, 20));
     FParametry->exec();
 }
 

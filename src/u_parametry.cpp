@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "packlayout.h"
 #include "paths.h"
+#include "application.h"
 #include "platform.h"
 #include "puzzlechoice.h"
 #include "settingsfile.h"
@@ -19,7 +20,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 
 bool FolderChanged = false;
 int PictureCount = 0;
@@ -50,6 +53,7 @@ QString SystemTriumphSound = QStringLiteral("/usr/share/sounds/freedesktop/stere
 TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParametry)
 {
     ui->setupUi(this);
+    DesignSize = size();
     // Left only through "OK": no buttons in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QLabel *label : findChildren<QLabel *>())
@@ -404,6 +408,37 @@ QRadioButton *TFParametry::CheckedSize() const
     return ui->RBMedium;
 }
 
+void TFParametry::PlaceOnScreen(const QPoint &pos)
+{
+    const QScreen *screen = FOperacje->screen();
+    if (!screen)
+        return MoveWindowFrame(this, pos);
+    const QRect area = screen->availableGeometry();
+    // The desktop's frame: this window's own once it has one, else the main
+    // window's, else a title bar's worth.
+    const auto margins = [](const QWidget *w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins frame = margins(this);
+    if (frame.isNull() && !FOperacje->isFullScreen())
+        frame = margins(FOperacje);
+    if (frame.isNull())
+        frame = QMargins(1, style()->pixelMetric(QStyle::PM_TitleBarHeight), 1, 1);
+    // Below the lowest control there is only margin, which a small screen may take.
+    int lowest = 0;
+    for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            lowest = qMax(lowest, child->geometry().bottom() + 1);
+    const int room = area.height() - frame.top() - frame.bottom();
+    resize(width(), qMax(lowest + 8, qMin(room, DesignSize.height())));
+    const QSize outer = size().grownBy(frame);
+    QPoint at = pos;
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - outer.height())));
+    MoveWindowFrame(this, at);
+}
+
 // --- Word length ----------------------------------------------------------
 
 QVector<int> TFParametry::PicturesInPlay() const
@@ -592,6 +627,9 @@ void TFParametry::LoadSettings()
     IgnoredSettings.clear();
     for (const QString &file : read.unreadable)
         IgnoredSettings << QStringLiteral("plik %1: nie mogę go odczytać").arg(QDir::toNativeSeparators(file));
+    for (const QString &file : read.withoutGroup)
+        IgnoredSettings << QStringLiteral("plik %1: ustawienia muszą stać pod nagłówkiem [ustawienia]")
+                               .arg(QDir::toNativeSeparators(file));
     const auto ignore = [this](const QString &what, const QString &file, const QString &why) {
         IgnoredSettings << QStringLiteral("%1 (plik %2): %3").arg(what, QDir::toNativeSeparators(file), why);
     };

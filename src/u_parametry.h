@@ -67,6 +67,9 @@ public:
     // The main window full screen exactly when "Pełny ekran" is on; shows it
     // when it is not yet shown.
     void ApplyFullScreen();
+    // Places the window's frame at pos, moved and shortened as far as it
+    // must to stand whole on the screen's free area.
+    void PlaceOnScreen(const QPoint &pos);
     // The size button checked just now.
     QRadioButton *CheckedSize() const;
 
@@ -87,6 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QSize DesignSize;
     struct SettingKey
     {
         QString name;

@@ -140,6 +140,17 @@ void PlaceTile(TileLabel *tile, QPoint at)
     FOperacje->ShowBoard();
 }
 
+QString MakePictureFolder(const QString &folder, const QStringList &pictures)
+{
+    QDir().mkpath(folder);
+    for (const QString &name : pictures) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(folder + u'/' + name, "JPG");
+    }
+    return QDir::toNativeSeparators(folder);
+}
+
 bool WriteFile(const QString &path, const QByteArray &contents)
 {
     QDir().mkpath(QFileInfo(path).path());

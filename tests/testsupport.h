@@ -159,6 +159,9 @@ bool CreateGame();
 bool StartGame();
 void EndGame();
 
+// Makes folder with small JPGs of the given names; returns it in native notation.
+QString MakePictureFolder(const QString &folder, const QStringList &pictures);
+
 // Writes a file, making its folders; false when it cannot.
 [[nodiscard]] bool WriteFile(const QString &path, const QByteArray &contents);
 // A file's bytes; empty when it cannot be read.
