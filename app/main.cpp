@@ -2,6 +2,7 @@
 #include "platform.h"
 #include "soundengine.h"
 #include "u_operacje.h"
+#include "u_parametry.h"
 #include "userfolder.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ int main(int argc, char *argv[])
         QDir::setCurrent(work);
     }
     if (CreateForms()) {
-        FOperacje->show();
+        FParametry->ApplyFullScreen();
         app.exec();
     }
     DestroyForms();

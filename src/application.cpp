@@ -51,7 +51,7 @@ bool CreateForms()
         return false;
     FParametry = new TFParametry;
     // The about window is made when first opened; it names the start-up count.
-    StartupPictureCount = FParametry->ui->FileListBox1->count();
+    StartupPictureCount = FParametry->PicturesInPlay().size();
     return true;
 }
 

@@ -92,7 +92,7 @@ void TFOperacje::BPodpowiedzClick()
 {
     const QString caption = windowTitle();
     if (caption.isEmpty() || caption.contains(QStringLiteral("Liczba obrazk")))
-        setWindowTitle(QString(17, u' ') + BaseName());
+        setWindowTitle(QString(17, u' ') + Written(BaseName()));
     else
         setWindowTitle(QString());
 }

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -192,7 +193,7 @@ QSize TFOperacje::captionSize(int index, bool dash, const QString &caption)
 {
     // Measured on the widget itself: its face, margins and alignment count.
     QLabel *label = dash ? m_dashes[index] : m_tiles[index];
-    SetCaption(label, caption);
+    SetCaption(label, Written(caption));
     return ToDesign(label->size());
 }
 
@@ -218,8 +219,9 @@ void TFOperacje::ShowBoard()
             widget->setVisible(piece.shown);
     };
     for (int i = 1; i <= 10; ++i) {
-        if (m_tiles[i]->text() != m_board.tiles[i].caption)
-            SetCaption(m_tiles[i], m_board.tiles[i].caption);
+        const QString caption = Written(m_board.tiles[i].caption);
+        if (m_tiles[i]->text() != caption)
+            SetCaption(m_tiles[i], caption);
         place(m_tiles[i], m_board.tiles[i]);
         place(m_dashes[i], m_board.dashes[i]);
     }
@@ -346,6 +348,7 @@ void TFOperacje::FormShow()
         platform().endProgram(0);
         return;
     }
+    FParametry->ReportIgnoredSettings();
 
     ui->ltrim->hide();
     SetCaption(ui->LMS, QStringLiteral(" "));
@@ -356,8 +359,7 @@ void TFOperacje::FormShow()
 
     UsedPictures.clear();
     Randomize();
-    setWindowTitle(QStringLiteral("Liczba obrazkow : ")
-                   + QString::number(settings.FileListBox1->count()));
+    setWindowTitle(QStringLiteral("Liczba obrazkow : ") + QString::number(FParametry->PicturesInPlay().size()));
     ChoosePuzzle();
     FitFrameToSyllables(SyllableCount);
 
@@ -371,8 +373,11 @@ void TFOperacje::FormShow()
         SpeakWordLater();
 
     FParametry->ApplyHoverColor(HoverColor);
-    FParametry->RBSmallClick(FParametry->ui->RBMedium);
+    // The letters as the settings have them: the defaults, or what was kept.
+    FParametry->RBSmallClick(FParametry->CheckedSize());
     FParametry->RBDefaultChange(FParametry->ui->RBDefault);
+    if (settings.CBWielkie->isChecked())
+        ChangeLetterCase(true);
 
     ui->Image1->setVisible(!settings.CBNoObraz->isChecked());
     ui->BPodpowiedz->setVisible(settings.CBPodpPismo->isChecked());
@@ -398,7 +403,7 @@ void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }
 
 void TFOperacje::ParametryClick()
 {
-    MoveWindowFrame(FParametry, pos() + QPoint(8, 20));
+    FParametry->PlaceOnScreen(pos() + QPoint(8, 20));
     FParametry->exec();
 }
 
@@ -412,13 +417,17 @@ void TFOperacje::OProgramieClick()
 void TFOperacje::ChoosePuzzle()
 {
     FileListBox *catalogue = FParametry->ui->FileListBox1;
-    const int n = catalogue->count();
+    const QVector<int> inPlay = FParametry->PicturesInPlay();
     int k;
     if (!FParametry->ui->CBNoRepeat->isChecked()) {
-        k = DrawWithRepeats(n, LastPictureIndex);
+        k = DrawWithRepeats(inPlay, LastPictureIndex);
     } else {
-        k = DrawWithoutRepeats(n, UsedPictures);
-        if (k < 0) {
+        k = DrawWithoutRepeats(inPlay, UsedPictures);
+        if (k < 0 && FParametry->ui->RBOdNowa->isChecked() && !inPlay.isEmpty()) {
+            platform().messageBox(QStringLiteral("Wszystkie obrazki zostały pokazane. Zaczynamy od nowa!"),
+                                  QStringLiteral("Wyrazogram"), Platform::MbInformation);
+            k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
+        } else if (k < 0 && !FParametry->ui->RBOdNowa->isChecked()) {
             platform().messageBox(
                 QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
                                "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
@@ -823,6 +832,21 @@ void TFOperacje::ChangeLetterFace(const QString &family, QFont::Weight weight)
         font.setWeight(weight);
     });
     ReseatAndRelay();
+}
+
+void TFOperacje::ChangeLetterCase(bool capitals)
+{
+    if (capitals == m_capitals)
+        return;
+    m_capitals = capitals;
+    ChangeLetters([](QFont &) {});
+    ReseatAndRelay();
+}
+
+QString TFOperacje::Written(const QString &text) const
+{
+    // Polish capitals: "żółw" is written "ŻÓŁW".
+    return m_capitals ? QLocale(QLocale::Polish).toUpper(text) : text;
 }
 
 void TFOperacje::ReseatAndRelay()

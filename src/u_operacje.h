@@ -88,6 +88,11 @@ public:
     // the settings change them; everything on the board follows.
     void ChangeLetterSize(int points, int extraHeight, int snapStep);
     void ChangeLetterFace(const QString &family, QFont::Weight weight);
+    // Capitals (or not) wherever the word is written; the word itself, its
+    // files and its order stay as the picture's name has them.
+    void ChangeLetterCase(bool capitals);
+    // A text of the word as it is written on the board just now.
+    QString Written(const QString &text) const;
 
     FlagTimer *TimerOpozniacz;
     FlagTimer *TimerOrderOk;
@@ -207,6 +212,7 @@ private:
 
     bool m_created = false;
     bool m_shown = false;
+    bool m_capitals = false;
 };
 
 extern TFOperacje *FOperacje;

@@ -3,9 +3,13 @@
 #include "catalogue.h"
 #include "ui_parametry.h"
 
+#include "catalogue.h"
 #include "packlayout.h"
 #include "paths.h"
+#include "application.h"
 #include "platform.h"
+#include "puzzlechoice.h"
+#include "settingsfile.h"
 #include "wordname.h"
 #include "u_operacje.h"
 #include "ui_operacje.h"
@@ -17,6 +21,10 @@
 #include <QRadioButton>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
 
 bool FolderChanged = false;
 int PictureCount = 0;
@@ -26,6 +34,9 @@ QString BadPictureName;
 namespace {
 
 QString ApplauseSound() { return GameLayout().applause(); }
+
+// The preview's letters, as the form has them.
+const QString SampleText = QStringLiteral("wie-ża");
 
 } // namespace
 
@@ -40,6 +51,7 @@ QString SystemTriumphSound = QStringLiteral("/usr/share/sounds/freedesktop/stere
 TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParametry)
 {
     ui->setupUi(this);
+    DesignSize = size();
     // Left only through "OK": no buttons in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     for (QLabel *label : findChildren<QLabel *>())
@@ -55,6 +67,9 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
         if (qobject_cast<QCheckBox *>(box) || qobject_cast<QRadioButton *>(box))
             box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
     }
+
+    for (QWidget *row : {static_cast<QWidget *>(ui->WDlugosc), static_cast<QWidget *>(ui->GroupBox6)})
+        row->resize(row->sizeHint().expandedTo(row->size()));
 
     // Enter ends a typed folder path; it must not also press whichever
     // button the dialog would pick as default ("+" comes first).
@@ -90,6 +105,11 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
         });
     for (QRadioButton *face : FaceButtons())
         connect(face, &QRadioButton::toggled, this, [this, face] { RBDefaultChange(face); });
+    connect(ui->CBWielkie, &QCheckBox::toggled, this, &TFParametry::CBWielkieChange);
+    connect(ui->ESylabyOd, &QSpinBox::valueChanged, this, &TFParametry::ESylabyChange);
+    connect(ui->ESylabyDo, &QSpinBox::valueChanged, this, &TFParametry::ESylabyChange);
+    // The choice after the last picture matters only while pictures are not repeated.
+    connect(ui->CBNoRepeat, &QCheckBox::toggled, ui->GroupBox6, &QWidget::setEnabled);
 
     ui->FileListBox1->setDirectory(QStringLiteral("Zasoby"));
     FormCreate();
@@ -101,6 +121,7 @@ void TFParametry::FormCreate()
 {
     ui->DEKatalog->setDirectory(ui->FileListBox1->directory());
     ApplyDefaults();
+    LoadSettings();
 }
 
 void TFParametry::showEvent(QShowEvent *event)
@@ -111,10 +132,15 @@ void TFParametry::showEvent(QShowEvent *event)
 
 void TFParametry::FormShow()
 {
-    ui->LCount->setText(QString::number(ui->FileListBox1->count()));
+    ShowPictureCount();
+    FolderChanged = false;
+}
+
+void TFParametry::ShowPictureCount()
+{
+    ui->LCount->setText(QString::number(PicturesInPlay().size()));
     ui->LCount->adjustSize();
     FileListBox1Change();
-    FolderChanged = false;
 }
 
 void TFParametry::ApplyDefaults()
@@ -140,6 +166,10 @@ void TFParametry::ApplyDefaults()
     ui->RBMedium->setChecked(true);
     ui->RBDefault->setChecked(true);
     FOperacje->WrongSoundPath = GameLayout().wrong();
+    ui->CBWielkie->setChecked(false);
+    SetWordLength(1, MaxSyllables);
+    ui->RBZakoncz->setChecked(true);
+    ui->CBPelnyEkran->setChecked(false);
 }
 
 void TFParametry::DEKatalogChange()
@@ -155,8 +185,7 @@ void TFParametry::DEKatalogChange()
         LastPictureIndex = -1;
     }
     PictureCount = ui->FileListBox1->count();
-    ui->LCount->setText(QString::number(PictureCount));
-    ui->LCount->adjustSize();
+    ShowPictureCount();
     FOperacje->ui->BDalej->setEnabled(PictureCount > 0);
     if (PictureCount >= 1)
         SprawdzPoprawnoscZasobow(FolderValid, BadPictureName);
@@ -184,6 +213,11 @@ void TFParametry::FileListBox1Change()
 {
     ui->ListBox1->clear();
     ui->ListBox1->addItems(ui->FileListBox1->items());
+    // Pictures the word length leaves out stay listed, greyed.
+    const QVector<int> inPlay = PicturesInPlay();
+    for (int i = 0; i < ui->ListBox1->count(); ++i)
+        if (!inPlay.contains(i))
+            ui->ListBox1->item(i)->setFlags(Qt::NoItemFlags);
 }
 
 void TFParametry::BOKClick()
@@ -193,17 +227,27 @@ void TFParametry::BOKClick()
     const bool justChanged = ui->DEKatalog->applyTyped();
     ApplyHoverColor(FOperacje->HoverColor);
     if (!FolderChanged) {
-        accept();
+        if (WordLengthRefused())
+            return;
+        // A new word length leaves the word on the board if it is in play.
+        const int current = ui->FileListBox1->items().indexOf(FOperacje->CurrentPictureName());
+        if (current >= 0 && !PicturesInPlay().contains(current)) {
+            FOperacje->ui->BPomin->hide();
+            FOperacje->BDalejClick();
+        }
+        AcceptSettings();
     } else if (PictureCount <= 0) {
         // A folder taken just now has already said this once.
         if (!justChanged)
             platform().errorDialog(NoPicturesMessage());
     } else if (FolderValid) {
+        if (WordLengthRefused())
+            return;
         // Hidden as after a skip or a solved word, so the skip button then
         // answers to the new word alone.
         FOperacje->ui->BPomin->hide();
         FOperacje->BDalejClick();
-        accept();
+        AcceptSettings();
     } else {
         platform().errorDialog(QStringLiteral("Wykryto błędną nazwę obrazka w wybranym katalogu.\r\n")
                                + QString(8, u' ') + BadPictureName
@@ -352,4 +396,329 @@ void TFParametry::ChangeSample(const std::function<void(QFont &)> &change)
     change(font);
     ui->LLitera->setFont(font);
     ui->LLitera->adjustSize();
+}
+
+QRadioButton *TFParametry::CheckedSize() const
+{
+    for (QRadioButton *size : {ui->RBSmall, ui->RBMedium, ui->RBBig})
+        if (size->isChecked())
+            return size;
+    return ui->RBMedium;
+}
+
+void TFParametry::PlaceOnScreen(const QPoint &pos)
+{
+    const QScreen *screen = FOperacje->screen();
+    if (!screen)
+        return MoveWindowFrame(this, pos);
+    const QRect area = screen->availableGeometry();
+    // The desktop's frame: this window's own once it has one, else the main
+    // window's, else a title bar's worth.
+    const auto margins = [](const QWidget *w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins frame = margins(this);
+    if (frame.isNull() && !FOperacje->isFullScreen())
+        frame = margins(FOperacje);
+    if (frame.isNull())
+        frame = QMargins(1, style()->pixelMetric(QStyle::PM_TitleBarHeight), 1, 1);
+    // Below the lowest control there is only margin, which a small screen may take.
+    int lowest = 0;
+    for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            lowest = qMax(lowest, child->geometry().bottom() + 1);
+    const int room = area.height() - frame.top() - frame.bottom();
+    resize(width(), qMax(lowest + 8, qMin(room, DesignSize.height())));
+    const QSize outer = size().grownBy(frame);
+    QPoint at = pos;
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - outer.height())));
+    MoveWindowFrame(this, at);
+}
+
+// --- Word length ----------------------------------------------------------
+
+QVector<int> TFParametry::PicturesInPlay() const
+{
+    return PicturesWithSyllables(ui->FileListBox1->items(), ui->ESylabyOd->value(), ui->ESylabyDo->value());
+}
+
+void TFParametry::SetWordLength(int from, int to)
+{
+    ui->ESylabyOd->setMaximum(MaxSyllables);
+    ui->ESylabyDo->setMinimum(1);
+    ui->ESylabyDo->setValue(to);
+    ui->ESylabyOd->setValue(from);
+    ESylabyChange();
+}
+
+void TFParametry::ESylabyChange()
+{
+    // Each box stops where the other stands.
+    ui->ESylabyDo->setMinimum(ui->ESylabyOd->value());
+    ui->ESylabyOd->setMaximum(ui->ESylabyDo->value());
+    ShowPictureCount();
+}
+
+bool TFParametry::WordLengthRefused()
+{
+    if (PictureCount <= 0 || !PicturesInPlay().isEmpty())
+        return false;
+    platform().errorDialog(QStringLiteral("Żaden obrazek w wybranym katalogu nie ma od %1 do %2 sylab.\r\n"
+                                          "Zmień długość wyrazów lub wybierz inny katalog.")
+                               .arg(ui->ESylabyOd->value())
+                               .arg(ui->ESylabyDo->value()));
+    return true;
+}
+
+// --- Capitals and full screen ---------------------------------------------
+
+void TFParametry::CBWielkieChange()
+{
+    const bool capitals = ui->CBWielkie->isChecked();
+    ui->LLitera->setText(capitals ? QLocale(QLocale::Polish).toUpper(SampleText) : SampleText);
+    ui->LLitera->adjustSize();
+    FOperacje->ChangeLetterCase(capitals);
+}
+
+void TFParametry::ApplyFullScreen()
+{
+    const bool full = ui->CBPelnyEkran->isChecked();
+    if (full && (FOperacje->isHidden() || !FOperacje->isFullScreen()))
+        FOperacje->showFullScreen();
+    else if (!full && (FOperacje->isHidden() || FOperacje->isFullScreen()))
+        FOperacje->showNormal();
+}
+
+// --- The settings file ----------------------------------------------------
+
+namespace {
+
+const QString True = QStringLiteral("true");
+const QString False = QStringLiteral("false");
+
+// A choice of buttons, each under its own value in the file.
+using Choices = QList<QPair<QString, QAbstractButton *>>;
+
+QString Allowed(const QStringList &values)
+{
+    QStringList quoted;
+    for (const QString &v : values)
+        quoted << v;
+    const QString last = quoted.takeLast();
+    return QStringLiteral("dozwolone: ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" lub ") + last;
+}
+
+} // namespace
+
+QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
+{
+    const auto onOff = [](const QString &name, QAbstractButton *box) {
+        return SettingKey{name, [box] { return box->isChecked() ? True : False; },
+                          [box](const QString &text) {
+                              if (text != True && text != False)
+                                  return Allowed({True, False});
+                              box->setChecked(text == True);
+                              return QString();
+                          }};
+    };
+    const auto choice = [](const QString &name, const Choices &choices) {
+        QStringList values;
+        for (const auto &c : choices)
+            values << c.first;
+        return SettingKey{name,
+                          [choices] {
+                              for (const auto &[value, button] : choices)
+                                  if (button->isChecked())
+                                      return value;
+                              return choices.first().first;
+                          },
+                          [choices, values](const QString &text) {
+                              for (const auto &[value, button] : choices)
+                                  if (value == text) {
+                                      button->setChecked(true);
+                                      return QString();
+                                  }
+                              return Allowed(values);
+                          }};
+    };
+    QList<SettingKey> keys;
+    keys << SettingKey{QStringLiteral("folder"), [this] { return ui->DEKatalog->directory(); },
+                       [this](const QString &text) {
+                           const QString problem = FolderProblem(text);
+                           if (problem.isEmpty())
+                               ui->DEKatalog->setDirectory(QDir::toNativeSeparators(text));
+                           return problem;
+                       }};
+    keys << onOff(QStringLiteral("nie_mow_wyrazu"), ui->CBNoGlos)
+         << onOff(QStringLiteral("bez_obrazkow"), ui->CBNoObraz)
+         << onOff(QStringLiteral("pelny_ekran"), ui->CBPelnyEkran)
+         << onOff(QStringLiteral("podpowiedz_sylaby"), ui->CBNextLabel)
+         << onOff(QStringLiteral("podpowiedz_glosowa"), ui->CBPodpGlos)
+         << onOff(QStringLiteral("podpowiedz_pisemna"), ui->CBPodpPismo)
+         << onOff(QStringLiteral("ukryj_podpowiedz"), ui->CBPodpZgas)
+         << onOff(QStringLiteral("pomijanie"), ui->CBPomin);
+    keys << SettingKey{QStringLiteral("pomijanie_od"), [this] { return ui->EPoziom->text(); },
+                       [this](const QString &text) {
+                           bool ok = false;
+                           const int n = text.toInt(&ok);
+                           if (!ok || n < 1 || n > 10)
+                               return QStringLiteral("dozwolona liczba od 1 do 10");
+                           ui->EPoziom->setText(QString::number(n));
+                           return QString();
+                       }};
+    // The word length is taken as a pair, after the folder (see LoadSettings).
+    keys << SettingKey{QStringLiteral("sylaby_od"), [this] { return QString::number(ui->ESylabyOd->value()); }, {}}
+         << SettingKey{QStringLiteral("sylaby_do"), [this] { return QString::number(ui->ESylabyDo->value()); }, {}};
+    keys << onOff(QStringLiteral("bez_powtorzen"), ui->CBNoRepeat)
+         << choice(QStringLiteral("po_ostatnim"),
+                   {{QStringLiteral("zakoncz"), ui->RBZakoncz}, {QStringLiteral("od_nowa"), ui->RBOdNowa}})
+         << onOff(QStringLiteral("dociaganie"), ui->CBGrid) << onOff(QStringLiteral("sygnal"), ui->CBBeep)
+         << choice(QStringLiteral("kolor"), {{QStringLiteral("czarny"), ui->RBBlack},
+                                             {QStringLiteral("niebieski"), ui->RBBlue},
+                                             {QStringLiteral("kasztanowy"), ui->RBMaroon},
+                                             {QStringLiteral("zielony"), ui->RBGreen},
+                                             {QStringLiteral("czerwony"), ui->RBRed}});
+    // The triumph sound only where this computer has it.
+    SettingKey reward = choice(QStringLiteral("nagroda"), {{QStringLiteral("okrzyk"), ui->RBOkrzyk},
+                                                          {QStringLiteral("oklaski"), ui->RBOklaski},
+                                                          {QStringLiteral("brak"), ui->RBNoAward}});
+    reward.set = [set = reward.set](const QString &text) {
+        if (text == QLatin1String("okrzyk") && !QFileInfo(SystemTriumphSound).isFile())
+            return QStringLiteral("tego dźwięku nie ma na tym komputerze");
+        return set(text);
+    };
+    keys << reward
+         << choice(QStringLiteral("czcionka"), {{QStringLiteral("domyslna"), ui->RBDefault},
+                                                {QStringLiteral("arial"), ui->RBArial},
+                                                {QStringLiteral("arial_black"), ui->RBArialBlack},
+                                                {QStringLiteral("century_gothic"), ui->RBCenturyGothic},
+                                                {QStringLiteral("verdana"), ui->RBVerdana}})
+         << choice(QStringLiteral("wielkosc"), {{QStringLiteral("male"), ui->RBSmall},
+                                                {QStringLiteral("srednie"), ui->RBMedium},
+                                                {QStringLiteral("duze"), ui->RBBig}})
+         << onOff(QStringLiteral("wielkie_litery"), ui->CBWielkie);
+    return keys;
+}
+
+QString TFParametry::FolderProblem(const QString &folder) const
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("nie ma takiego folderu");
+    const QStringList pictures = ListPictures(folder);
+    if (pictures.isEmpty())
+        return QStringLiteral("w tym folderze nie ma obrazków JPG");
+    for (const QString &name : pictures)
+        if (!PictureNameMessage(name).isEmpty())
+            return QStringLiteral("błędna nazwa obrazka: ") + name;
+    return QString();
+}
+
+void TFParametry::LoadSettings()
+{
+    QStringList files = SystemSettingsFiles();
+    const QString own = UserSettingsFile();
+    if (!own.isEmpty())
+        files.prepend(own);
+    const SettingsRead read = ReadSettingsFiles(files);
+    IgnoredSettings.clear();
+    for (const QString &file : read.unreadable)
+        IgnoredSettings << QStringLiteral("plik %1: nie mogę go odczytać").arg(QDir::toNativeSeparators(file));
+    for (const QString &file : read.withoutGroup)
+        IgnoredSettings << QStringLiteral("plik %1: ustawienia muszą stać pod nagłówkiem [ustawienia]")
+                               .arg(QDir::toNativeSeparators(file));
+    const auto ignore = [this](const QString &what, const QString &file, const QString &why) {
+        IgnoredSettings << QStringLiteral("%1 (plik %2): %3").arg(what, QDir::toNativeSeparators(file), why);
+    };
+    const auto shown = [](const QString &key, const SettingsRead::Value &value) {
+        return key + u'=' + value.text;
+    };
+
+    QMap<QString, SettingsRead::Value> values = read.values;
+    for (const SettingKey &key : SettingKeys()) {
+        if (!key.set || !values.contains(key.name))
+            continue;
+        const SettingsRead::Value value = values.take(key.name);
+        const QString problem = key.set(value.text.trimmed());
+        if (!problem.isEmpty())
+            ignore(shown(key.name, value), value.file, problem);
+    }
+
+    // The word length, once the folder is known: both ends or neither.
+    const QString fromKey = QStringLiteral("sylaby_od"), toKey = QStringLiteral("sylaby_do");
+    if (values.contains(fromKey) || values.contains(toKey)) {
+        const auto end = [&](const QString &key, int fallback, bool &ok) {
+            ok = true;
+            if (!values.contains(key))
+                return fallback;
+            const SettingsRead::Value value = values.value(key);
+            const int n = value.text.trimmed().toInt(&ok);
+            ok = ok && n >= 1 && n <= MaxSyllables;
+            if (!ok)
+                ignore(shown(key, value), value.file, QStringLiteral("dozwolona liczba od 1 do %1").arg(MaxSyllables));
+            return n;
+        };
+        bool fromOk, toOk;
+        const int from = end(fromKey, 1, fromOk);
+        const int to = end(toKey, MaxSyllables, toOk);
+        QStringList range;
+        QString file;
+        for (const QString &key : {fromKey, toKey})
+            if (values.contains(key)) {
+                range << shown(key, values.value(key));
+                file = values.value(key).file;
+            }
+        if (fromOk && toOk) {
+            if (from > to) {
+                ignore(range.join(QStringLiteral(", ")), file, QStringLiteral("„od” jest większe niż „do”"));
+            } else if (PicturesWithSyllables(ui->FileListBox1->items(), from, to).isEmpty()) {
+                ignore(range.join(QStringLiteral(", ")), file,
+                       QStringLiteral("żaden obrazek w folderze nie ma od %1 do %2 sylab").arg(from).arg(to));
+            } else {
+                SetWordLength(from, to);
+            }
+        } else if (fromOk != toOk) {
+            // One good end alone may still make a range with the other's default.
+            const int f = fromOk ? from : 1, t = toOk ? to : MaxSyllables;
+            if (f <= t && !PicturesWithSyllables(ui->FileListBox1->items(), f, t).isEmpty())
+                SetWordLength(f, t);
+        }
+        values.remove(fromKey);
+        values.remove(toKey);
+    }
+
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        ignore(shown(it.key(), it.value()), it.value().file, QStringLiteral("nie ma takiego ustawienia"));
+}
+
+void TFParametry::ReportIgnoredSettings()
+{
+    if (IgnoredSettings.isEmpty())
+        return;
+    platform().messageBox(QStringLiteral("Nie wszystko z pliku ustawień dało się przyjąć; w tych miejscach gra "
+                                         "zaczyna od wartości domyślnych:\r\n\r\n")
+                              + IgnoredSettings.join(QStringLiteral("\r\n")),
+                          QStringLiteral("Wyrazogram"), Platform::MbWarning);
+    IgnoredSettings.clear();
+}
+
+void TFParametry::SaveSettings() const
+{
+    const QString path = UserSettingsFile();
+    if (path.isEmpty())
+        return;
+    QList<QPair<QString, QString>> values;
+    for (const SettingKey &key : SettingKeys())
+        values.append({key.name, key.get()});
+    // Where the file cannot be written, the settings last until the game closes.
+    QString error;
+    WriteSettingsFile(path, values, error);
+}
+
+void TFParametry::AcceptSettings()
+{
+    accept();
+    SaveSettings();
+    ApplyFullScreen();
 }

@@ -24,6 +24,8 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$tmp/display")
 export XDG_RUNTIME_DIR=$tmp/run QT_QPA_PLATFORM=xcb
+# No settings file of the developer's (nor a machine-wide one) reaches the game.
+export XDG_CONFIG_HOME=$tmp/config XDG_CONFIG_DIRS=$tmp/xdg
 pictures=$(find "$src/data/Zasoby" -maxdepth 1 -name '*.jpg' | wc -l)
 
 # The outer frame's top-left of a window: its inside less the frame's

@@ -44,7 +44,7 @@ for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 display=:$(cat "$tmp/display")
 
 cd "$tmp/elsewhere"
-env -u XDG_DATA_HOME HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME XDG_CONFIG_DIRS="$tmp/xdg" HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
     DISPLAY="$display" QT_QPA_PLATFORM=xcb $command >"$tmp/game.log" 2>&1 &
 game=$!
 pids+=($game)
@@ -62,7 +62,7 @@ wait "$game"
 # Without a usable home (HOME unset, a relative XDG_DATA_HOME) the game
 # says so and makes no working folder anywhere.
 root_work_before=$([ -e /.local/share/wyrazogram ] && echo yes || echo no)
-env -u HOME XDG_DATA_HOME=rel XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
+env -u HOME -u XDG_CONFIG_HOME XDG_CONFIG_DIRS="$tmp/xdg" XDG_DATA_HOME=rel XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
     QT_QPA_PLATFORM=offscreen $command >"$tmp/nohome.log" 2>&1 &
 nohome=$!
 pids+=($nohome)

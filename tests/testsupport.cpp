@@ -3,12 +3,61 @@
 #include "application.h"
 #include "tilelabel.h"
 #include "u_operacje.h"
+#include "u_parametry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The configuration every test program starts with: none.
+std::unique_ptr<ConfigFolders> &ProgramConfig()
+{
+    static std::unique_ptr<ConfigFolders> config;
+    return config;
+}
+
+void IsolateConfig() { ProgramConfig() = std::make_unique<ConfigFolders>(); }
+Q_CONSTRUCTOR_FUNCTION(IsolateConfig)
+
+} // namespace
+
+ConfigFolders::ConfigFolders()
+    : m_previousHome(qgetenv("XDG_CONFIG_HOME")), m_previousDirs(qgetenv("XDG_CONFIG_DIRS")),
+      m_hadHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), m_hadDirs(qEnvironmentVariableIsSet("XDG_CONFIG_DIRS"))
+{
+    if (!m_dir.isValid())
+        qFatal("cannot make a configuration folder for the test");
+    clear();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system()));
+}
+
+ConfigFolders::~ConfigFolders()
+{
+    const auto restore = [](const char *name, bool had, const QByteArray &value) {
+        if (had)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    };
+    restore("XDG_CONFIG_HOME", m_hadHome, m_previousHome);
+    restore("XDG_CONFIG_DIRS", m_hadDirs, m_previousDirs);
+}
+
+void ConfigFolders::clear() const
+{
+    for (const QString &folder : {home(), system()}) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+    QFile::setPermissions(home(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 GameFolder::GameFolder(const QStringList &pictures, bool withZasoby)
     : m_previous(QDir::currentPath())
@@ -39,6 +88,10 @@ bool GameFolder::addPicture(const QString &name, const QByteArray &contents) con
 
 bool CreateGame()
 {
+    // What an earlier game of the same test program kept is not this one's start.
+    const ConfigFolders *config = ProgramConfig().get();
+    if (config && qgetenv("XDG_CONFIG_HOME") == QFile::encodeName(config->home()))
+        config->clear();
     ResetProgramState();
     SetUpProgram();
     return CreateForms();
@@ -48,7 +101,7 @@ bool StartGame()
 {
     if (!CreateGame())
         return false;
-    FOperacje->show();
+    FParametry->ApplyFullScreen();
     return true;
 }
 
@@ -85,6 +138,17 @@ void PlaceTile(TileLabel *tile, QPoint at)
 {
     GameBoard().tiles[FOperacje->TileNumber(tile)].pos = at;
     FOperacje->ShowBoard();
+}
+
+QString MakePictureFolder(const QString &folder, const QStringList &pictures)
+{
+    QDir().mkpath(folder);
+    for (const QString &name : pictures) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(folder + u'/' + name, "JPG");
+    }
+    return QDir::toNativeSeparators(folder);
 }
 
 bool WriteFile(const QString &path, const QByteArray &contents)

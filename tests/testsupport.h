@@ -101,6 +101,34 @@ private:
     QString m_previous;
 };
 
+// Configuration folders of a test's own: XDG_CONFIG_HOME and XDG_CONFIG_DIRS
+// point into a temporary folder for the fixture's lifetime, and back after.
+// Every test program starts under one of these, emptied at every game's
+// start, so that no settings file of the developer's reaches a test.
+class ConfigFolders
+{
+public:
+    ConfigFolders();
+    ~ConfigFolders();
+    ConfigFolders(const ConfigFolders &) = delete;
+    ConfigFolders &operator=(const ConfigFolders &) = delete;
+
+    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
+    QString system() const { return m_dir.filePath(QStringLiteral("xdg")); }
+    // The user's settings file and the school's, by the game's names.
+    QString userFile() const { return home() + QStringLiteral("/wyrazogram/wyrazogram.conf"); }
+    QString schoolFile() const { return system() + QStringLiteral("/wyrazogram/wyrazogram.conf"); }
+    // Makes both folders empty again.
+    void clear() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousHome;
+    QByteArray m_previousDirs;
+    bool m_hadHome = false;
+    bool m_hadDirs = false;
+};
+
 // Tells by the order of events, not by the clock, when a timer's count
 // began: a precise one-shot reference count as long as the timer's interval
 // starts with the race, and whichever runs out first began first.
@@ -130,6 +158,9 @@ bool CreateGame();
 // Creates the game and shows the main window, which deals the first puzzle.
 bool StartGame();
 void EndGame();
+
+// Makes folder with small JPGs of the given names; returns it in native notation.
+QString MakePictureFolder(const QString &folder, const QStringList &pictures);
 
 // Writes a file, making its folders; false when it cannot.
 [[nodiscard]] bool WriteFile(const QString &path, const QByteArray &contents);

@@ -44,6 +44,11 @@ private slots:
     void letterSize_data();
     void letterSize();
     void splitViewRebuilt();
+    void capitals_data();
+    void capitals();
+    void windowFitsTheScreen();
+    void newControlsWhole_data();
+    void newControlsWhole();
     void colourOnOk_data();
     void colourOnOk();
     void fiveDistinctFaces();
@@ -354,6 +359,122 @@ void TestOptions::splitViewRebuilt()
     QCOMPARE(second->font().pointSize(), 44);
     // Spaced for the big letters: the dash and seven spaces.
     QCOMPARE(second->x() - first->x() - first->width(), 46 + 7 * 3);
+}
+
+void TestOptions::capitals_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("written");  // the syllables on the tiles
+    QTest::addColumn<QByteArray>("size");
+    QTest::newRow("one syllable, small") << "żółw.jpg" << QStringList{"ŻÓŁW"} << QByteArray("RBSmall");
+    QTest::newRow("two syllables, big") << "źre-bię.jpg" << QStringList{"ŹRE", "BIĘ"} << QByteArray("RBBig");
+    QTest::newRow("five syllables, medium") << "hi-po-po-ta-mek.jpg" << QStringList{"HI", "PO", "PO", "TA", "MEK"}
+                                            << QByteArray("RBMedium");
+}
+
+void TestOptions::capitals()
+{
+    QFETCH(QString, picture);
+    QFETCH(QStringList, written);
+    QFETCH(QByteArray, size);
+    QVERIFY(start(picture));
+    const QString first = Syllables[1].Content;
+    QVERIFY(WriteFile(m_folder->path() + QStringLiteral("/Sylaby/") + first + QStringLiteral(".wav"), "syllable"));
+    auto *b = FOperacje->ui;
+    FParametry->findChild<QRadioButton *>(size)->setChecked(true);
+    TileLabel *inFrame = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+    DragTile(inFrame, QPoint(b->ll->x() + 20, b->ltrim->y()));
+    const int lowerWidth = inFrame->width();
+
+    QTest::mouseClick(FParametry->ui->CBWielkie, Qt::LeftButton, {}, QPoint(6, FParametry->ui->CBWielkie->height() / 2));
+    QVERIFY(FParametry->ui->CBWielkie->isChecked());
+    QCOMPARE(FParametry->ui->LLitera->text(), QStringLiteral("WIE-ŻA"));
+    for (int i = 1; i <= FOperacje->SyllableCount; ++i) {
+        TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i].LabelNo);
+        QCOMPARE(tile->text(), written[i - 1]);
+        // Re-fitted as for a new letter size: the board knows the new size,
+        // whole on the board, the tile in the frame still on the line.
+        QCOMPARE(tile->size(), tile->sizeHint());
+        QCOMPARE(GameBoard().tiles[Syllables[i].LabelNo].size, tile->size());
+        QVERIFY(tile->x() + tile->width() <= FOperacje->centralWidget()->width());
+    }
+    QVERIFY(inFrame->width() > lowerWidth);
+    QCOMPARE(inFrame->y(), b->ltrim->y());
+    // The hint is written in capitals; the order and the recordings are the word's own.
+    FOperacje->BPodpowiedzClick();
+    QCOMPARE(FOperacje->windowTitle(), QString(17, u' ') + written.join(u'-'));
+    QTest::mouseClick(inFrame, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(m_recorder->soundData.contains("syllable"));
+    FParametry->BOKClick();
+    QVERIFY(solve());
+    QTRY_COMPARE(FOperacje->UchwytDoEtyk(1)->text(), written.join(QString()));
+    if (written.size() > 1) {
+        QTRY_VERIFY(!b->BSplitter->isHidden());
+        FOperacje->BSplitterClick();
+        for (int i = 1; i <= written.size(); ++i)
+            QCOMPARE(FOperacje->UchwytDoEtyk(i)->text(), written[i - 1]);
+        // Back to small letters, the split view is built again in them.
+        FParametry->ui->CBWielkie->setChecked(false);
+        QCOMPARE(FOperacje->UchwytDoEtyk(1)->text(), written[0].toLower());
+        QVERIFY(FOperacje->SplitShown);
+    }
+}
+
+void TestOptions::windowFitsTheScreen()
+{
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
+    FParametry->BOKClick();
+    const QRect area = FOperacje->screen()->availableGeometry();
+    QRect placed;
+    QTimer::singleShot(0, FParametry, [&] {
+        placed = FParametry->frameGeometry();
+        FParametry->BOKClick();
+    });
+    FOperacje->ParametryClick();
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y())
+                                                   .arg(placed.width()).arg(placed.height())));
+    // Every control whole inside it.
+    const QRect inside(QPoint(0, 0), FParametry->size());
+    for (QWidget *child : FParametry->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden())
+            QVERIFY2(inside.contains(child->geometry()), qPrintable(child->objectName()));
+}
+
+void TestOptions::newControlsWhole_data()
+{
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<QByteArray>("size");
+    for (const char *face : {"RBDefault", "RBArial", "RBArialBlack", "RBCenturyGothic", "RBVerdana"})
+        for (const char *size : {"RBSmall", "RBMedium", "RBBig"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(face), QLatin1String(size))))
+                << QByteArray(face) << QByteArray(size);
+}
+
+void TestOptions::newControlsWhole()
+{
+    QFETCH(QByteArray, face);
+    QFETCH(QByteArray, size);
+    QVERIFY(start(QStringLiteral("ko-t.jpg")));
+    auto *s = FParametry->ui;
+    FParametry->findChild<QRadioButton *>(face)->setChecked(true);
+    FParametry->findChild<QRadioButton *>(size)->setChecked(true);
+    s->CBWielkie->setChecked(true);
+    // Each text as wide as it needs.
+    for (QWidget *w : std::initializer_list<QWidget *>{s->CBPelnyEkran, s->CBWielkie, s->RBZakoncz, s->RBOdNowa,
+                                                       s->LDlugoscOd, s->LDlugoscDo, s->LSylab, s->ESylabyOd,
+                                                       s->ESylabyDo, s->WDlugosc, s->GroupBox6})
+        QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= qMin(w->sizeHint().height(), 21),
+                 qPrintable(w->objectName()));
+    // Nothing new lies over anything else, the preview in capitals included.
+    const QList<QWidget *> added{s->CBWielkie, s->WDlugosc, s->GroupBox6, s->LLitera};
+    for (QWidget *mine : added)
+        for (QWidget *other : FParametry->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != mine && !other->isHidden())
+                QVERIFY2(!mine->geometry().intersects(other->geometry()),
+                         qPrintable(mine->objectName() + u' ' + other->objectName()));
+    const QWidget *group = s->GroupBox1;
+    QVERIFY(QRect(QPoint(), group->size()).contains(s->CBPelnyEkran->geometry()));
+    QVERIFY(!s->CBPelnyEkran->geometry().intersects(s->CBNoObraz->geometry()));
 }
 
 void TestOptions::colourOnOk_data()

@@ -70,14 +70,7 @@ bool TestSettings::start(const QStringList &pictures)
 
 QString TestSettings::otherFolder(const QStringList &pictures)
 {
-    const QString folder = m_other.filePath(QStringLiteral("inne"));
-    QDir().mkpath(folder);
-    for (const QString &name : pictures) {
-        QImage image(20, 20, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        image.save(folder + u'/' + name, "JPG");
-    }
-    return QDir::toNativeSeparators(folder);
+    return MakePictureFolder(m_other.filePath(QStringLiteral("inne")), pictures);
 }
 
 void TestSettings::cleanup()
