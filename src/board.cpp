@@ -1,5 +1,7 @@
 #include "board.h"
 
+#include <algorithm>
+
 #include <utility>
 
 QString WithoutHyphens(QString text) { return text.remove(u'-'); }
@@ -55,6 +57,7 @@ void Board::deal(const QStringList &syllableList, const std::function<int(TileSe
     }
     keepFarTilesOnBoard();
     syllableCount = qint16(count);
+    rememberHomes();
 }
 
 TileSet Board::tilesOfWord() const
@@ -159,6 +162,56 @@ void Board::reseat()
         if (tileInFrame(i))
             tiles[i].pos.setY(snapTop);
     }
+}
+
+void Board::rememberHomes()
+{
+    for (int i = 1; i <= TileCount; ++i)
+        home[i] = tiles[i].pos;
+}
+
+QList<int> Board::tilesOutsideFrame() const
+{
+    QList<int> out;
+    for (int i = 1; i <= syllableCount; ++i)
+        if (!tileInFrame(syllables[i].LabelNo))
+            out << syllables[i].LabelNo;
+    std::sort(out.begin(), out.end(), [this](int a, int b) {
+        return std::make_pair(tiles[a].pos.x(), a) < std::make_pair(tiles[b].pos.x(), b);
+    });
+    return out;
+}
+
+void Board::sendHome(int tile)
+{
+    tiles[tile].pos = home[tile];
+    keepTileOnBoard(tile, tile == 5 || tile == 10 ? 20 : 10);
+}
+
+int Board::rightmostInFrame() const
+{
+    int best = 0;
+    for (int i = 1; i <= syllableCount; ++i) {
+        const int t = syllables[i].LabelNo;
+        if (tileInFrame(t) && (!best || tiles[t].pos.x() > tiles[best].pos.x()))
+            best = t;
+    }
+    return best;
+}
+
+void Board::placeInFrame(int tile)
+{
+    // A finger's gap from the left line and between tiles, as a careful hand leaves.
+    constexpr int Gap = 10;
+    int x = ll.x() + ll.width() + Gap;
+    for (int i = 1; i <= syllableCount; ++i) {
+        const int t = syllables[i].LabelNo;
+        if (t != tile && tileInFrame(t))
+            x = std::max(x, tiles[t].pos.x() + tiles[t].size.width() + Gap);
+    }
+    // Past the right line it would not count as in the frame.
+    tiles[tile].pos = QPoint(std::min(x, lp.x() - 10), snapTop);
+    snap(tile);
 }
 
 int Board::leftmostTile(TileSet set) const

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -116,6 +117,19 @@ public:
     // After the letters changed: the dashes and the tiles in the frame go
     // onto the line.
     void reseat();
+
+    // Keyboard play. Where each tile of the word was dealt, to go back to.
+    std::array<QPoint, TileCount + 1> home{};
+    void rememberHomes();
+    // The word's tiles outside the frame, left to right (the lower number on a tie).
+    QList<int> tilesOutsideFrame() const;
+    // The word's tile in the frame furthest right; 0 for none.
+    int rightmostInFrame() const;
+    // Puts tile into the frame's next free place: right of the tiles there,
+    // on the line, as a drop there followed by the snap would.
+    void placeInFrame(int tile);
+    // Back where it was dealt, still whole on the board (the letters may have grown since).
+    void sendHome(int tile);
 
     // The tile of set furthest left (the lower number on a tie); 0 for none.
     int leftmostTile(TileSet set) const;

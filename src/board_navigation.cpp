@@ -21,6 +21,7 @@ void TFOperacje::ResetBoard()
     RestoreLetterSize();
 
     board().reset();
+    m_selected = 0;
     ShowBoard();
     for (int i = 1; i <= 10; ++i)
         m_tiles[i]->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,10 @@
 #include "tilelabel.h"
 
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
 #include <QImage>
 #include <QMouseEvent>
 
@@ -92,10 +97,25 @@ void TileLabel::setLettersShown(bool shown)
     update();
 }
 
+void TileLabel::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
 void TileLabel::paintEvent(QPaintEvent *event)
 {
     if (m_lettersShown)
         QLabel::paintEvent(event);
+    if (m_selected) {
+        // Thick enough to see from a child's distance, in the letters' own colour.
+        QPainter painter(this);
+        const int pen = std::max(3, height() / 16);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), pen));
+        painter.drawRect(rect().adjusted(pen / 2, pen / 2, -(pen + 1) / 2, -(pen + 1) / 2));
+    }
 }
 
 // Each slot is copied before the call: a handler may empty the slots.

@@ -47,6 +47,10 @@ public:
     void setLettersShown(bool shown);
     bool lettersShown() const { return m_lettersShown; }
 
+    // The keyboard's choice: a thick outline round the tile.
+    void setSelected(bool selected);
+    bool selected() const { return m_selected; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -58,6 +62,7 @@ protected:
 private:
     bool m_leftPressed = false;
     bool m_lettersShown = true;
+    bool m_selected = false;
     void measureInk() const;
     mutable QRect m_ink;
     mutable QPoint m_inkCentre;

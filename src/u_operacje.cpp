@@ -231,6 +231,8 @@ void TFOperacje::ShowBoard()
     ui->lp->setGeometry(ToDevice(m_board.lp));
     ui->ltrim->move(ui->ltrim->x(), ToDevice(QPoint(0, m_board.snapTop)).y());
     place(ui->BSplitter, m_board.splitButton);
+    for (int i = 1; i <= 10; ++i)
+        m_tiles[i]->setSelected(i == m_selected && !Solved && m_board.tiles[i].shown);
 }
 
 void TFOperacje::FormCreate()
@@ -314,8 +316,73 @@ bool TFOperacje::focusNextPrevChild(bool next)
     return QMainWindow::focusNextPrevChild(next);
 }
 
+void TFOperacje::SelectTile(int tile, bool speak)
+{
+    m_selected = tile;
+    ShowBoard();
+    if (speak && tile) {
+        TileDragged = false;
+        Label1Click(m_tiles[tile]);
+    }
+}
+
+bool TFOperacje::BoardKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (Solved) {
+        // The word is whole: Enter goes on, as the next-puzzle button does.
+        if (enter && ui->BDalej->isVisible() && ui->BDalej->isEnabled()) {
+            ui->BDalej->click();
+            return true;
+        }
+        return enter || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Backspace;
+    }
+    const QList<int> outside = m_board.tilesOutsideFrame();
+    const int at = outside.indexOf(m_selected);
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        if (!outside.isEmpty()) {
+            const int step = key == Qt::Key_Right ? 1 : -1;
+            const int next = at < 0 ? (step > 0 ? 0 : int(outside.size()) - 1)
+                                    : (at + step + int(outside.size())) % int(outside.size());
+            SelectTile(outside[next], true);
+        }
+        return true;
+    }
+    if (enter) {
+        if (at < 0) {
+            if (!outside.isEmpty())
+                SelectTile(outside.first(), true);
+            return true;
+        }
+        // Where a drag would have left it, and then the drop's own course.
+        if (TBlinkSylaba->enabled() && m_tiles[m_selected] == UchwytDoEtyk(BlinkTile))
+            StopBlink();
+        TileLabel *tile = m_tiles[m_selected];
+        board().placeInFrame(m_selected);
+        const QList<int> left = m_board.tilesOutsideFrame();
+        m_selected = left.isEmpty() ? 0 : left.first();
+        ShowBoard();
+        TileDropped(tile, true);
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        const int last = m_board.rightmostInFrame();
+        if (last) {
+            board().sendHome(last);
+            m_selected = last;
+            ShowBoard();
+            TileDropped(m_tiles[last], false);
+        }
+        return true;
+    }
+    return false;
+}
+
 void TFOperacje::keyPressEvent(QKeyEvent *event)
 {
+    if (focusWidget() == centralWidget() && BoardKey(event))
+        return;
     // Enter presses the focused button, as Space does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *button = qobject_cast<QPushButton *>(focusWidget());
@@ -551,8 +618,14 @@ void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
 
 void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
 {
+    const bool snapped = FParametry->ui->CBGrid->isChecked() && board().snap(TileNumber(tile));
+    TileDropped(tile, snapped);
+}
+
+void TFOperacje::TileDropped(TileLabel *tile, bool snapped)
+{
     AllInFrame = AreAllTilesInFrame();
-    if (FParametry->ui->CBGrid->isChecked() && board().snap(TileNumber(tile))) {
+    if (snapped) {
         ShowBoard();
         if (!AllInFrame && FParametry->ui->CBBeep->isChecked())
             soundEngine().beep();

@@ -167,6 +167,10 @@ protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Keyboard play, while the board has the focus; true when the key was its.
+    bool BoardKey(QKeyEvent *event);
+    void SelectTile(int tile, bool speak);
+    void TileDropped(TileLabel *tile, bool snapped);
 
 private:
     void LoadPicture(const QString &path);
@@ -196,6 +200,7 @@ private:
 
     QPoint m_pressAt;        // where the left button went down on a tile
     bool m_pressMoved = false;  // the press has moved past the drag distance
+    int m_selected = 0;         // the keyboard's tile; 0 for none
 
     // The dealt puzzle's file name: a new picture folder re-reads the
     // catalogue, and the puzzle on the board must stay solvable.

@@ -89,6 +89,7 @@ private slots:
     void draggedTileStaysWithinReach();
     void dealtTilesKeptOnNarrowBoard();
     void letterSizeMovesFrameAndLine();
+    void keyboardPlacesAndTakesBack();
 };
 
 void TestBoard::inFrameAndSnap_data()
@@ -324,6 +325,34 @@ void TestBoard::letterSizeMovesFrameAndLine()
     QCOMPARE(f.board.tiles[1].pos, QPoint(100, 442));
     QCOMPARE(f.board.tiles[2].pos, QPoint(700, 100));
     QCOMPARE(f.board.dashes[3].pos.y(), 442);
+}
+
+void TestBoard::keyboardPlacesAndTakesBack()
+{
+    // Each tile right of the last one in the frame, on the line; a full
+    // frame still takes the last one (never past its right line); Backspace
+    // sends the rightmost home, where the deal put it.
+    Fixture f;
+    f.deal({QStringLiteral("ko"), QStringLiteral("lo"), QStringLiteral("ro"), QStringLiteral("wy")});
+    auto &b = f.board;
+    QCOMPARE(b.tilesOutsideFrame(), (QList<int>{1, 2, 3, 4}));
+    b.tiles[3].pos.setX(5);  // now leftmost
+    b.rememberHomes();
+    QCOMPARE(b.tilesOutsideFrame(), (QList<int>{3, 1, 2, 4}));
+    const int width = b.tiles[1].size.width();
+    b.placeInFrame(2);
+    QCOMPARE(b.tiles[2].pos, QPoint(7 + 1 + 10, 440));
+    b.placeInFrame(1);
+    QCOMPARE(b.tiles[1].pos, QPoint(18 + b.tiles[2].size.width() + 10, 440));
+    QCOMPARE(b.rightmostInFrame(), 1);
+    QCOMPARE(b.tilesOutsideFrame(), (QList<int>{3, 4}));
+    b.lp.moveLeft(b.tiles[1].pos.x() + width);  // no room left for another
+    b.placeInFrame(3);
+    QVERIFY(b.tileInFrame(3));
+    QCOMPARE(b.tiles[3].pos.x(), b.lp.x() - 10);
+    b.sendHome(3);
+    QCOMPARE(b.tiles[3].pos, QPoint(5, 90));
+    QCOMPARE(b.rightmostInFrame(), 1);
 }
 
 QTEST_MAIN(TestBoard)

@@ -52,6 +52,8 @@ private slots:
     void vanishingButtonHandsFocusToBoard_data();
     void vanishingButtonHandsFocusToBoard();
     void keysPressTheFocusedButton();
+    void keyboardSolvesAndGoesOn();
+    void keyboardTakesBack();
 
 private:
     [[nodiscard]] bool start(const QStringList &pictures, const QStringList &sylaby = {});
@@ -475,9 +477,10 @@ void TestNavigation::focusAfterActivation()
     TileLabel *moved = tileOf(1);
     QTest::keyClick(FOperacje, Qt::Key_Space);
     QTest::keyClick(FOperacje, Qt::Key_Return);
-    // Not dealt again: the tile lies where the child put it.
+    // Not dealt again: the tile lies where the child put it, or the
+    // keyboard's Enter put it in the frame.
     QCOMPARE(tileOf(1), moved);
-    QCOMPARE(moved->pos(), QPoint(400, 100));
+    QVERIFY(moved->pos() == QPoint(400, 100) || (FOperacje->TileInFrame(moved) && moved->y() == FOperacje->ui->ltrim->y()));
 }
 
 void TestNavigation::dealtTilesInsideBoard()
@@ -581,7 +584,8 @@ void TestNavigation::vanishingButtonHandsFocusToBoard()
     click(pressed);
     QVERIFY(pressed->isHidden() || !pressed->isEnabled());
     QCOMPARE(QApplication::focusWidget(), FOperacje->centralWidget());
-    // Space and Enter press nothing: no blink, no written word, no new deal.
+    // Space and Enter press no button: no blink, no written word, no new
+    // deal; they play on the board (a tile chosen, then put in the frame).
     const QString title = FOperacje->windowTitle();
     const QString picture = FOperacje->CurrentPictureName();
     const TileLabel *first = tileOf(1);
@@ -592,7 +596,7 @@ void TestNavigation::vanishingButtonHandsFocusToBoard()
     QCOMPARE(FOperacje->windowTitle(), title);
     QCOMPARE(FOperacje->CurrentPictureName(), picture);
     QCOMPARE(tileOf(1), first);
-    QCOMPARE(first->pos(), at);
+    QVERIFY(first->pos() == at || (FOperacje->TileInFrame(first) && first->y() == FOperacje->ui->ltrim->y()));
 }
 
 void TestNavigation::keysPressTheFocusedButton()
@@ -615,6 +619,90 @@ void TestNavigation::keysPressTheFocusedButton()
     QCOMPARE(FOperacje->windowTitle(), QString(17, u' ') + QStringLiteral("cho-in-ka"));
     QTest::keyClick(FOperacje->ui->BPodpowiedz, Qt::Key_Space);
     QCOMPARE(FOperacje->windowTitle(), QString());
+}
+
+void TestNavigation::keyboardSolvesAndGoesOn()
+{
+    // A child who cannot drag: arrows choose (and say) a tile, Enter puts it
+    // in the frame where a drop would, and Enter then goes to the next word.
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg"), QStringLiteral("ry-ba.jpg")}, {"cho", "in", "ka", "ry", "ba"}));
+    FParametry->ui->CBNoRepeat->setChecked(false);
+    while (FOperacje->CurrentPictureName() != u"cho-in-ka.jpg") {
+        QVERIFY(solve());
+        FOperacje->ui->BDalej->click();
+    }
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    auto *ui = FOperacje->ui;
+    QWidget *boardWidget = FOperacje->centralWidget();
+
+    // A focused button keeps its keys: nothing is chosen.
+    ui->BPodpowiedz->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui->BPodpowiedz, Qt::Key_Right);
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY(!tileOf(i)->selected());
+
+    boardWidget->setFocus(Qt::TabFocusReason);
+    m_recorder->soundData.clear();
+    int lastRight = ui->ll->x() + ui->ll->width();
+    for (int syllable = 1; syllable <= 3; ++syllable) {
+        // Right until this syllable's tile is chosen (after a placing the
+        // next one is chosen already), each choice spoken.
+        int presses = 0;
+        for (; !tileOf(syllable)->selected(); ++presses) {
+            QVERIFY(presses < 4);
+            QTest::keyClick(boardWidget, Qt::Key_Right);
+            int chosen = 0;
+            for (int i = 1; i <= 3; ++i)
+                chosen += tileOf(i)->selected() ? 1 : 0;
+            QCOMPARE(chosen, 1);
+        }
+        if (presses)
+            QCOMPARE(m_recorder->soundData.last(), Syllables[syllable].Content.toUtf8());
+        QTest::keyClick(boardWidget, syllable == 2 ? Qt::Key_Space : Qt::Key_Return);
+        QVERIFY(FOperacje->TileInFrame(tileOf(syllable)));
+        QCOMPARE(tileOf(syllable)->y(), ui->ltrim->y());
+        QVERIFY(tileOf(syllable)->x() > lastRight);
+        lastRight = tileOf(syllable)->x() + tileOf(syllable)->width();
+    }
+    QVERIFY(FOperacje->Solved);
+    QCOMPARE(count("zle"), 0);
+    QTRY_VERIFY(ui->BDalej->isEnabled());
+    QTest::keyClick(boardWidget, Qt::Key_Return);
+    QVERIFY(!FOperacje->Solved);
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
+}
+
+void TestNavigation::keyboardTakesBack()
+{
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}, {"cho", "in", "ka"}));
+    QWidget *boardWidget = FOperacje->centralWidget();
+    boardWidget->setFocus(Qt::TabFocusReason);
+    QList<QPoint> homes;
+    for (int i = 1; i <= 3; ++i)
+        homes << tileOf(i)->pos();
+    // "in" first, then the rest as they lie: the wrong-order sound, as after a drop.
+    while (!tileOf(2)->selected())
+        QTest::keyClick(boardWidget, Qt::Key_Left);
+    QTest::keyClick(boardWidget, Qt::Key_Return);
+    QTest::keyClick(boardWidget, Qt::Key_Return);  // the next one is chosen already
+    QTest::keyClick(boardWidget, Qt::Key_Return);
+    QVERIFY(!FOperacje->Solved);
+    QCOMPARE(count("zle"), 1);
+    // Backspace: the last one in the frame goes home, then the one before.
+    int rightmost = 1;
+    for (int i = 2; i <= 3; ++i)
+        if (tileOf(i)->x() > tileOf(rightmost)->x())
+            rightmost = i;
+    QTest::keyClick(boardWidget, Qt::Key_Backspace);
+    QCOMPARE(tileOf(rightmost)->pos(), homes[rightmost - 1]);
+    QVERIFY(!FOperacje->TileInFrame(tileOf(rightmost)));
+    QTest::keyClick(boardWidget, Qt::Key_Backspace);
+    QTest::keyClick(boardWidget, Qt::Key_Backspace);
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(tileOf(i)->pos(), homes[i - 1]);
+    QTest::keyClick(boardWidget, Qt::Key_Backspace);  // nothing left to take
+    QVERIFY(!FOperacje->Solved);
 }
 
 QTEST_MAIN(TestNavigation)
