@@ -37,6 +37,9 @@ int main(int argc, char *argv[])
     }
     if (CreateForms()) {
         FParametry->ApplyFullScreen();
+        // For this run only: the settings keep their own choice.
+        if (app.arguments().contains(QStringLiteral("--pelny-ekran")) && !FOperacje->isFullScreen())
+            FOperacje->showFullScreen();
         app.exec();
     }
     DestroyForms();

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -379,8 +380,28 @@ bool TFOperacje::BoardKey(QKeyEvent *event)
     return false;
 }
 
+void TFOperacje::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    // The settings window's box says what the window is.
+    if (FParametry) {
+        QSignalBlocker quiet(FParametry->ui->CBPelnyEkran);
+        FParametry->ui->CBPelnyEkran->setChecked(isFullScreen());
+    }
+}
+
 void TFOperacje::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F11) {
+        ToggleFullScreen();
+        return;
+    }
+    // A child presses Escape by accident: it never leaves the full screen.
+    if (event->key() == Qt::Key_Escape)
+        return;
     if (focusWidget() == centralWidget() && BoardKey(event))
         return;
     // Enter presses the focused button, as Space does.

@@ -91,6 +91,8 @@ public:
     // Capitals (or not) wherever the word is written; the word itself, its
     // files and its order stay as the picture's name has them.
     void ChangeLetterCase(bool capitals);
+    // F11: the full screen on and off.
+    void ToggleFullScreen();
     // A text of the word as it is written on the board just now.
     QString Written(const QString &text) const;
 

@@ -54,6 +54,7 @@ private slots:
     void keysPressTheFocusedButton();
     void keyboardSolvesAndGoesOn();
     void keyboardTakesBack();
+    void fullScreenKeys();
 
 private:
     [[nodiscard]] bool start(const QStringList &pictures, const QStringList &sylaby = {});
@@ -703,6 +704,26 @@ void TestNavigation::keyboardTakesBack()
         QCOMPARE(tileOf(i)->pos(), homes[i - 1]);
     QTest::keyClick(boardWidget, Qt::Key_Backspace);  // nothing left to take
     QVERIFY(!FOperacje->Solved);
+}
+
+void TestNavigation::fullScreenKeys()
+{
+    // F11 on and off, wherever the focus is; Escape never leaves.
+    QVERIFY(start({QStringLiteral("ko-t.jpg")}));
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QVERIFY(!FOperacje->isFullScreen());
+    FOperacje->ui->BPodpowiedz->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QTRY_VERIFY(FOperacje->isFullScreen());
+    QVERIFY(FParametry->ui->CBPelnyEkran->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    FOperacje->centralWidget()->setFocus();
+    QTest::keyClick(FOperacje->centralWidget(), Qt::Key_Escape);
+    QVERIFY(FOperacje->isFullScreen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QTRY_VERIFY(!FOperacje->isFullScreen());
+    QVERIFY(!FParametry->ui->CBPelnyEkran->isChecked());
 }
 
 QTEST_MAIN(TestNavigation)
