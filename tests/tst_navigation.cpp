@@ -55,6 +55,7 @@ private slots:
     void keyboardSolvesAndGoesOn();
     void keyboardTakesBack();
     void fullScreenKeys();
+    void touchPlays();
 
 private:
     [[nodiscard]] bool start(const QStringList &pictures, const QStringList &sylaby = {});
@@ -724,6 +725,47 @@ void TestNavigation::fullScreenKeys()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     QTRY_VERIFY(!FOperacje->isFullScreen());
     QVERIFY(!FParametry->ui->CBPelnyEkran->isChecked());
+}
+
+void TestNavigation::touchPlays()
+{
+    // A finger, through the window as a touch screen sends it: a tap says a
+    // syllable, a drag puts tiles in the frame, a tap presses a button; a
+    // second finger on another tile moves nothing.
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg"), QStringLiteral("ry-ba.jpg")}, {"cho", "in", "ka"}));
+    FParametry->ui->CBNoRepeat->setChecked(false);
+    while (FOperacje->CurrentPictureName() != u"cho-in-ka.jpg") {
+        QVERIFY(solve());
+        FOperacje->ui->BDalej->click();
+    }
+    QWindow *window = FOperacje->windowHandle();
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    const auto at = [&](QWidget *w, QPoint p) { return w->mapTo(FOperacje, p); };
+    m_recorder->soundData.clear();
+    QTest::touchEvent(window, screen).press(0, at(tileOf(2), QPoint(10, 10)));
+    QTest::touchEvent(window, screen).release(0, at(tileOf(2), QPoint(10, 10)));
+    QTRY_VERIFY(m_recorder->soundData.contains("in"));
+
+    for (int i = 1; i <= 3; ++i) {
+        TileLabel *tile = tileOf(i);
+        TileLabel *other = tileOf(i == 3 ? 1 : 3);
+        const QPoint otherHome = other->pos();
+        const QPoint from = at(tile, QPoint(10, 10));
+        const QPoint to = inFrame(i - 1) + QPoint(10, 10) + (tile->parentWidget()->mapTo(FOperacje, QPoint(0, 0)));
+        QTest::touchEvent(window, screen).press(0, from);
+        QTest::touchEvent(window, screen).move(0, (from + to) / 2).press(1, at(other, QPoint(10, 10)));
+        QTest::touchEvent(window, screen).move(0, to).move(1, at(other, QPoint(200, 200)));
+        QTest::touchEvent(window, screen).release(0, to).release(1, at(other, QPoint(200, 200)));
+        if (!FOperacje->Solved)
+            QCOMPARE(other->pos(), otherHome);
+        QVERIFY2(FOperacje->TileInFrame(tile), qPrintable(QString::number(i)));
+    }
+    QVERIFY(FOperacje->Solved);
+    QTRY_VERIFY(FOperacje->ui->BDalej->isEnabled());
+    const QPoint next = at(FOperacje->ui->BDalej, QPoint(10, 10));
+    QTest::touchEvent(window, screen).press(0, next);
+    QTest::touchEvent(window, screen).release(0, next);
+    QTRY_COMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
 }
 
 QTEST_MAIN(TestNavigation)
