@@ -76,6 +76,37 @@ Run play(const QString &workingFolder, int puzzles)
     return run;
 }
 
+// A new layout on a size change (the full screen on and off, a small
+// screen): the whole board drawn at another scale, picture and letters included.
+void relayout(const QString &workingFolder, int times)
+{
+    QDir::setCurrent(workingFolder);
+    LastPictureIndex = -1;
+    UsedPictures.clear();
+    PictureFolder.clear();
+    SetUpProgram();
+    if (!CreateForms())
+        return;
+    FOperacje->show();
+    QCoreApplication::processEvents();
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        if (i % 20 == 0)
+            FOperacje->BDalejClick();  // words of every length
+        QElapsedTimer t;
+        t.start();
+        FOperacje->ApplyScale(i % 2 ? 1.0 : 0.82);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    FOperacje->ApplyScale(1.0);
+    std::sort(ms.begin(), ms.end());
+    std::printf("A new layout on a size change (scale 1 <-> 0.82), %d times\n", times);
+    std::printf("  median %7.2f ms, 99th percentile %7.2f ms, longest %7.2f ms (target <= 16 ms)\n", median(ms),
+                ms[size_t(double(ms.size() - 1) * 0.99)], ms.back());
+    DestroyForms();
+}
+
 void print(const char *what, const Run &r, int puzzles)
 {
     std::printf("%s\n", what);
@@ -98,6 +129,7 @@ int main(int argc, char *argv[])
     SetRandomSeeds([] { return 20261215u; });
 
     print("Bundled pack", play(QStringLiteral(WYRAZOGRAM_DATA_DIR), puzzles), puzzles);
+    relayout(QStringLiteral(WYRAZOGRAM_DATA_DIR), 400);
 
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Zasoby"));

@@ -25,6 +25,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QLocale>
 #include <QMouseEvent>
@@ -280,6 +282,14 @@ void TFOperacje::FormCreate()
     BaseFrameHeight = b.lp.height();
     BaseFrameWidth = b.lg.width();
     ShowBoard();
+    m_designSize = size();
+    for (QWidget *w : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool tileOrDash = std::find(m_tiles.begin(), m_tiles.end(), w) != m_tiles.end()
+            || std::find(m_dashes.begin(), m_dashes.end(), w) != m_dashes.end();
+        if (!tileOrDash)
+            m_designed.append({w, w->geometry(), w->font()});
+    }
+    ApplyScale(FittingScale());
     // Placed before the first show, so that the desktop puts the frame there.
     MoveWindowFrame(this, QPoint(10, 10));
 
@@ -378,6 +388,75 @@ bool TFOperacje::BoardKey(QKeyEvent *event)
         return true;
     }
     return false;
+}
+
+double TFOperacje::FittingScale() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || m_designSize.isEmpty())
+        return 1.0;
+    QSize room = screen->geometry().size();
+    if (!isFullScreen()) {
+        room = screen->availableGeometry().size();
+        // Before the desktop frames the window its frame is unknown: a title
+        // bar and borders of the usual size are left for it.
+        const QSize frame = isVisible() && frameGeometry().size() != size() ? frameGeometry().size() - size()
+                                                                          : QSize(10, 34);
+        // And the gap the window keeps from the screen's corner.
+        room -= frame + QSize(10, 10);
+    }
+    // The menu keeps its height; the board below it shrinks.
+    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const double byWidth = double(room.width()) / m_designSize.width();
+    const double byHeight = double(room.height() - menu) / (m_designSize.height() - menu);
+    return std::clamp(std::min(byWidth, byHeight), 0.4, 1.0);
+}
+
+void TFOperacje::ApplyScale(double scale)
+{
+    if (m_designed.isEmpty() || qFuzzyCompare(scale, m_scale))
+        return;
+    const double ratio = scale / m_scale;
+    m_scale = scale;
+    m_scaling = true;
+    const auto scaledFont = [](QFont font, double by) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * by);
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * by))));
+        return font;
+    };
+    for (const Designed &d : std::as_const(m_designed)) {
+        d.widget->setFont(scaledFont(d.font, scale));
+        d.widget->setGeometry(ToDevice(d.geometry));
+    }
+    // The letters of the tiles follow the chosen size, scaled; a split
+    // view's shrinking keeps its own share.
+    for (int i = 1; i <= 10; ++i) {
+        m_tiles[i]->setFont(scaledFont(m_tiles[i]->font(), ratio));
+        m_dashes[i]->setFont(scaledFont(m_dashes[i]->font(), ratio));
+    }
+    if (m_letterScale != 1.0) {
+        m_tileFont = scaledFont(m_tileFont, ratio);
+        m_dashFont = scaledFont(m_dashFont, ratio);
+    }
+    m_board.remeasure();
+    ShowBoard();
+    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const QSize board(qRound(m_designSize.width() * scale), qRound((m_designSize.height() - menu) * scale) + menu);
+    if (!isFullScreen() && !isMaximized())
+        resize(board);
+    if (!m_currentName.isEmpty())
+        LoadPicture(PictureFolder + m_currentName);
+    m_scaling = false;
+}
+
+void TFOperacje::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Full screen on or off, another screen: laid out again for the room there is.
+    if (!m_scaling && m_created && (isFullScreen() || event->oldSize().isValid()))
+        ApplyScale(FittingScale());
 }
 
 void TFOperacje::ToggleFullScreen()
@@ -915,7 +994,7 @@ void TFOperacje::ChangeLetters(const std::function<void(QFont &)> &change)
 void TFOperacje::ChangeLetterSize(int points, int extraHeight, int snapStep)
 {
     board().setFrameHeight(extraHeight, snapStep);
-    ChangeLetters([points](QFont &font) { font.setPointSize(points); });
+    ChangeLetters([this, points](QFont &font) { font.setPointSizeF(points * m_scale); });
     ReseatAndRelay();
 }
 

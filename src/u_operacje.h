@@ -93,6 +93,13 @@ public:
     void ChangeLetterCase(bool capitals);
     // F11: the full screen on and off.
     void ToggleFullScreen();
+    // The whole board drawn at scale (1 at its design size, less on a small
+    // screen): every position, size and letter.
+    void ApplyScale(double scale);
+    double Scale() const { return m_scale; }
+    // The scale at which the window fits the room it has: the screen's free
+    // area less the window's frame, or the whole screen in full screen.
+    double FittingScale() const;
     // A text of the word as it is written on the board just now.
     QString Written(const QString &text) const;
 
@@ -169,6 +176,7 @@ protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     // Keyboard play, while the board has the focus; true when the key was its.
     bool BoardKey(QKeyEvent *event);
     void SelectTile(int tile, bool speak);
@@ -203,6 +211,16 @@ private:
     QPoint m_pressAt;        // where the left button went down on a tile
     bool m_pressMoved = false;  // the press has moved past the drag distance
     int m_selected = 0;         // the keyboard's tile; 0 for none
+    // Every other widget of the board as designed: geometry and letters.
+    struct Designed
+    {
+        QWidget *widget;
+        QRect geometry;
+        QFont font;
+    };
+    QList<Designed> m_designed;
+    QSize m_designSize;  // the window's, menu included
+    bool m_scaling = false;
 
     // The dealt puzzle's file name: a new picture folder re-reads the
     // catalogue, and the puzzle on the board must stay solvable.

@@ -42,6 +42,7 @@ private slots:
     void longSplitInsideWindow();
     void dragOutOfWindow_data();
     void dragOutOfWindow();
+    void boardFitsTheScreen();
 
 private:
     [[nodiscard]] bool start(const QString &picture, bool withZle = true, const QStringList &sylaby = {});
@@ -459,6 +460,48 @@ void TestPlay::dragOutOfWindow()
     drag(tileOf(2), QPoint(60, 580));
     QVERIFY(!FOperacje->Solved);
     QCOMPARE(count("zle"), 0);
+}
+
+void TestPlay::boardFitsTheScreen()
+{
+    // On the screen this runs on (1024 x 600 too): every control inside the
+    // window and the window inside the screen; a word solved by dragging;
+    // then the full screen and back, its word still solved and in place.
+    QVERIFY(start(QStringLiteral("hu-laj-no-ga.jpg")));
+    const QRect screen = FOperacje->screen()->availableGeometry();
+    QVERIFY2(screen.contains(FOperacje->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2").arg(FOperacje->frameGeometry().width()).arg(FOperacje->frameGeometry().height())));
+    const double scale = FOperacje->Scale();
+    QCOMPARE(scale < 1.0, screen.height() < 700);
+    const auto allInside = [] {
+        const QRect board = FOperacje->centralWidget()->rect();
+        for (QWidget *w : FOperacje->centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !board.contains(w->geometry()))
+                return w->objectName();
+        return QString();
+    };
+    QCOMPARE(allInside(), QString());
+    // Letters, frame and picture all shrink alike.
+    QVERIFY(std::abs(FOperacje->ui->lg->width() - qRound(FOperacje->board().lg.width() * scale)) <= 1);
+
+    auto *ui = FOperacje->ui;
+    for (int i = 1; i <= 4; ++i)
+        drag(tileOf(i), QPoint(ui->ll->x() + 10 + int(150 * scale) * (i - 1), ui->ltrim->y()));
+    QVERIFY(FOperacje->Solved);
+    QTRY_VERIFY(!FOperacje->TimerOrderOk->enabled());
+    QCOMPARE(allInside(), QString());
+
+    FOperacje->ToggleFullScreen();
+    QTRY_VERIFY(FOperacje->isFullScreen());
+    QTRY_VERIFY(FOperacje->Scale() >= scale);
+    QVERIFY(FOperacje->Solved);
+    QVERIFY(FOperacje->TileInFrame(tileOf(1)));
+    QCOMPARE(allInside(), QString());
+    FOperacje->ToggleFullScreen();
+    QTRY_VERIFY(!FOperacje->isFullScreen());
+    QTRY_COMPARE(FOperacje->Scale(), scale);
+    QVERIFY(FOperacje->Solved && FOperacje->TileInFrame(tileOf(1)));
+    QCOMPARE(allInside(), QString());
 }
 
 QTEST_MAIN(TestPlay)
