@@ -128,12 +128,23 @@ bool gameFolder(const QString &given, const QString &pictures, QString &work, QS
 {
     work = given.isEmpty() ? UserWorkingFolder() : given;
     pictureFolder = pictures.isEmpty() ? PackLayout::resourcesOf(work) : pictures;
-    if (QFileInfo(PackLayout::resourcesOf(work)).isDir() && QFileInfo(pictureFolder).isDir())
-        return true;
-    err() << "Nie ma takiego folderu gry: "
-          << PrintableName(native(QFileInfo(pictureFolder).isDir() || pictures.isEmpty() ? work : pictureFolder)) << "\n"
-          << "Folder roboczy gry zawiera folder Zasoby (oraz Sylaby i Sylabizacja).\n";
-    return false;
+    if (!QFileInfo(PackLayout::resourcesOf(work)).isDir()) {
+        err() << "Nie ma takiego folderu gry: " << PrintableName(native(work)) << "\n"
+              << "Folder roboczy gry zawiera folder Zasoby (oraz Sylaby i Sylabizacja).\n";
+        if (given.isEmpty())
+            err() << "Folder roboczy powstaje przy pierwszym uruchomieniu gry: uruchom grę choć raz.\n";
+        return false;
+    }
+    if (!QFileInfo(pictureFolder).isDir()) {
+        err() << "Nie ma takiego folderu z obrazkami: " << PrintableName(native(pictureFolder)) << "\n";
+        return false;
+    }
+    // As the game will see it at its next start: the pack's links brought up
+    // to date, a word taken off the hidden list back in place.
+    const QString pack = InstalledPackFolder();
+    if (!pack.isEmpty() && QFileInfo(work).canonicalFilePath() == QFileInfo(UserWorkingFolder()).canonicalFilePath())
+        PrepareUserFolder(pack, work);
+    return true;
 }
 
 int check(const QString &work, const QString &pictures)
@@ -153,8 +164,12 @@ int check(const QString &work, const QString &pictures)
     for (const QString &u : report.unreadable)
         say(QStringLiteral("UWAGA nazwa obrazka nie jest zapisana w UTF-8, gra go pominie; nadaj mu nową nazwę: ")
             + native(pictures) + QDir::separator() + u);
+    for (const QString &o : report.otherPictures)
+        say(QStringLiteral("UWAGA gra czyta tylko obrazki JPG o nazwie kończącej się na .jpg; "
+                           "zapisz ten obrazek jako JPG albo zmień rozszerzenie: ")
+            + native(pictures) + QDir::separator() + o);
     for (const QString &s : report.strange)
-        say(QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (cyfry, podkreślenia albo brak samogłoski): ") + s
+        say(QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (są w niej znaki inne niż litery albo nie ma samogłoski): ") + s
             + QStringLiteral("; nazwę obrazka podpowie: wyrazogram-pakiet podziel WYRAZ"));
     for (const PackReport::Word &w : report.words) {
         QStringList missing;
@@ -224,8 +239,26 @@ int split(const QString &word)
 int equalize(const QString &in, const QString &outPath)
 {
     QString error;
+    if (!QFileInfo::exists(in)) {
+        say(QStringLiteral("BŁĄD  nie ma takiego pliku: %1").arg(whole(in)));
+        return Problems;
+    }
     if (!QFileInfo(in).isFile()) {
         say(QStringLiteral("BŁĄD  %1 nie jest zwykłym plikiem z nagraniem").arg(whole(in)));
+        return Problems;
+    }
+    if (const qint64 missing = MissingWavBytes(in)) {
+        say(QStringLiteral("BŁĄD  nagranie jest ucięte (brakuje %1 bajtów z tych, które zapowiada nagłówek); "
+                           "zapisz je jeszcze raz: %2")
+                .arg(missing)
+                .arg(whole(in)));
+        return Problems;
+    }
+    // The game plays only WAV files, by their name.
+    if (QFileInfo(outPath).isDir() || !outPath.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+        say(QStringLiteral("BŁĄD  nowe nagranie to plik o nazwie kończącej się na .wav, np. Sylaby/bu.wav; "
+                           "podano: %1")
+                .arg(native(outPath)));
         return Problems;
     }
     // Never a folder of its own making: a recording outside the game's
@@ -268,6 +301,11 @@ int hide(const QString &name, const QString &work, bool hidden)
                     .arg(picture, native(pictures)));
             return Problems;
         }
+    }
+    if (!hidden && !IsHidden(ReadHiddenList(work), name)) {
+        say(QStringLiteral("BŁĄD  %1 nie jest ukryty (ukryte: %2)")
+                .arg(name, ReadHiddenList(work).isEmpty() ? QStringLiteral("żaden") : ReadHiddenList(work).join(QStringLiteral(", "))));
+        return Problems;
     }
     QString error;
     if (!SetHidden(work, picture.isEmpty() ? name : picture, hidden, error)) {

@@ -113,9 +113,15 @@ QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString 
     };
     QList<PackReport::Recording> out;
     out.append(recording(QStringLiteral("wyraz"), layout.word(syllables.join(QString())), QString()));
-    for (const QString &s : syllables)
+    QStringList seen;
+    for (const QString &s : syllables) {
+        // "ma-ma" needs one recording of "ma".
+        if (seen.contains(s))
+            continue;
+        seen << s;
         out.append(recording(QStringLiteral("sylaba ") + s, layout.syllable(s),
                              one ? layout.syllableStandIn(s) : QString()));
+    }
     const QString base = Composed(StripExtension(picture));
     out.append(recording(QStringLiteral("sylabizacja"), layout.syllabified(base),
                          one ? layout.syllabifiedStandIn(base) : QString()));
@@ -149,6 +155,10 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
         report.words << word;
     }
     report.noPictures = pictures.isEmpty();
+    static const QStringList others{QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.heic"),
+                                    QStringLiteral("*.webp"), QStringLiteral("*.gif"), QStringLiteral("*.bmp")};
+    for (const QString &name : QDir(pictureFolder).entryList(others, QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        report.otherPictures << name;
 
     // Hidden words keep their recordings, ready for when they come back.
     if (workingPictures) {

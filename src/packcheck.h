@@ -39,6 +39,7 @@ struct PackReport
     bool noPictures = false;  // the game refuses the folder: it has nothing to show
     QStringList unreadable;   // picture names that are not UTF-8, shown safely
     QStringList strange;      // accepted names that cannot be a Polish word
+    QStringList otherPictures;  // pictures the game does not read: .jpeg, .png and the like
     QStringList hidden;       // words on the hidden list (ukryte.txt)
     // Recordings more than LevelTolerance from the pack's loudness, with
     // their level: "path: -31.2 LUFS".

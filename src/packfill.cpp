@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // What espeak-ng says for text (or its fix), with the silence at both ends cut.
@@ -81,7 +83,12 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
         bool joinable = true;
         for (int i = 0; i < syllables.size(); ++i) {
             Clip clip;
-            const bool missing = !now.at(1 + i).present;
+            // A syllable the word repeats has one recording.
+            const auto own = std::find_if(now.begin(), now.end(), [&](const PackReport::Recording &r) {
+                return r.what == QStringLiteral("sylaba ") + syllables[i];
+            });
+            const PackReport::Recording &recording = own == now.end() ? now.at(1) : *own;
+            const bool missing = !recording.present && !QFileInfo::exists(recording.path);
             const bool needed = missing || !now.last().present;
             if (!needed)
                 continue;
@@ -91,7 +98,7 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                 continue;
             }
             if (missing)
-                make(now.at(1 + i).path, clip);
+                make(recording.path, clip);
             Append(joined, clip, 300);
         }
         if (!now.last().present && joinable && !joined.samples.empty())
@@ -113,7 +120,7 @@ bool EqualizeLoudness(const QString &in, const QString &out, QString &error, Lev
     AddMargins(heard);
     const double read = Loudness(heard);
     if (read < QuietestLevel) {
-        error = QStringLiteral("nagranie jest zbyt ciche (%1), słychać w nim głównie szum; "
+        error = QStringLiteral("nagranie jest zbyt ciche albo zbyt krótkie (%1); "
                                "nagraj je jeszcze raz, bliżej mikrofonu: %2")
                     .arg(LevelText(read), QDir::toNativeSeparators(in));
         return false;

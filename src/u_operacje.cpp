@@ -91,8 +91,12 @@ TFOperacje::TFOperacje(QWidget *parent)
     m_dashes = {nullptr,        ui->LKreska01, ui->LKreska02, ui->LKreska03,
                 ui->LKreska04,  ui->LKreska05, ui->LKreska06, ui->LKreska07,
                 ui->LKreska08,  ui->LKreska09, ui->LKreska10};
-    // The board takes the focus, so that no button holds it.
+    // The board takes the focus, so that no button holds it; a button takes
+    // it only from Tab, so that after a click the keys play on the board
+    // and never press the button again.
     centralWidget()->setFocusPolicy(Qt::StrongFocus);
+    for (QPushButton *button : centralWidget()->findChildren<QPushButton *>())
+        button->setFocusPolicy(Qt::TabFocus);
     // Labels take the size of their captions from the start.
     for (QLabel *label : centralWidget()->findChildren<QLabel *>())
         if (label != ui->Image1)
@@ -188,7 +192,9 @@ QRect TFOperacje::ToDesign(const QRect &device) const
 
 Board &TFOperacje::board()
 {
-    m_board.area = ToDesign(centralWidget()->size());
+    // Up to the window's right and bottom edges, wherever the board stands in it.
+    const QPoint corner = ToDesign(QPoint(centralWidget()->width(), centralWidget()->height()));
+    m_board.area = QSize(corner.x(), corner.y());
     return m_board;
 }
 
@@ -409,15 +415,20 @@ double TFOperacje::FittingScale() const
     const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
     const double byWidth = double(room.width()) / m_designSize.width();
     const double byHeight = double(room.height() - menu) / (m_designSize.height() - menu);
-    return std::clamp(std::min(byWidth, byHeight), 0.4, 1.0);
+    // In a window the board never grows past its layout; the full screen it fills.
+    return std::clamp(std::min(byWidth, byHeight), 0.4, isFullScreen() ? 4.0 : 1.0);
 }
 
 void TFOperacje::ApplyScale(double scale)
 {
-    if (m_designed.isEmpty() || qFuzzyCompare(scale, m_scale))
+    // On the full screen the board stands in the middle of the room left and right.
+    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const QPoint offset(isFullScreen() ? std::max(0, (width() - qRound(m_designSize.width() * scale)) / 2) : 0, 0);
+    if (m_designed.isEmpty() || (qFuzzyCompare(scale, m_scale) && offset == m_offset))
         return;
     const double ratio = scale / m_scale;
     m_scale = scale;
+    m_offset = offset;
     m_scaling = true;
     const auto scaledFont = [](QFont font, double by) {
         if (font.pointSizeF() > 0)
@@ -442,7 +453,6 @@ void TFOperacje::ApplyScale(double scale)
     }
     m_board.remeasure();
     ShowBoard();
-    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
     const QSize board(qRound(m_designSize.width() * scale), qRound((m_designSize.height() - menu) * scale) + menu);
     if (!isFullScreen() && !isMaximized())
         resize(board);

@@ -106,8 +106,17 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     for (QRadioButton *face : FaceButtons())
         connect(face, &QRadioButton::toggled, this, [this, face] { RBDefaultChange(face); });
     connect(ui->CBWielkie, &QCheckBox::toggled, this, &TFParametry::CBWielkieChange);
-    connect(ui->ESylabyOd, &QSpinBox::valueChanged, this, &TFParametry::ESylabyChange);
-    connect(ui->ESylabyDo, &QSpinBox::valueChanged, this, &TFParametry::ESylabyChange);
+    // A teacher types "od" first or "do" first: the other one makes room.
+    connect(ui->ESylabyOd, &QSpinBox::valueChanged, this, [this](int from) {
+        if (ui->ESylabyDo->value() < from)
+            ui->ESylabyDo->setValue(from);
+        ESylabyChange();
+    });
+    connect(ui->ESylabyDo, &QSpinBox::valueChanged, this, [this](int to) {
+        if (ui->ESylabyOd->value() > to)
+            ui->ESylabyOd->setValue(to);
+        ESylabyChange();
+    });
     // The choice after the last picture matters only while pictures are not repeated.
     connect(ui->CBNoRepeat, &QCheckBox::toggled, ui->GroupBox6, &QWidget::setEnabled);
 
@@ -446,20 +455,14 @@ QVector<int> TFParametry::PicturesInPlay() const
 
 void TFParametry::SetWordLength(int from, int to)
 {
-    ui->ESylabyOd->setMaximum(MaxSyllables);
-    ui->ESylabyDo->setMinimum(1);
+    ui->ESylabyOd->setRange(1, MaxSyllables);
+    ui->ESylabyDo->setRange(1, MaxSyllables);
     ui->ESylabyDo->setValue(to);
     ui->ESylabyOd->setValue(from);
     ESylabyChange();
 }
 
-void TFParametry::ESylabyChange()
-{
-    // Each box stops where the other stands.
-    ui->ESylabyDo->setMinimum(ui->ESylabyOd->value());
-    ui->ESylabyOd->setMaximum(ui->ESylabyDo->value());
-    ShowPictureCount();
-}
+void TFParametry::ESylabyChange() { ShowPictureCount(); }
 
 bool TFParametry::WordLengthRefused()
 {

@@ -678,8 +678,13 @@ void TestNavigation::keyboardSolvesAndGoesOn()
 void TestNavigation::keyboardTakesBack()
 {
     QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}, {"cho", "in", "ka"}));
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
     QWidget *boardWidget = FOperacje->centralWidget();
-    boardWidget->setFocus(Qt::TabFocusReason);
+    // A mouse click on a button leaves the keys on the board: the next
+    // Space places a tile, it does not press the button again.
+    click(FOperacje->ui->BMieszaj);
+    QCOMPARE(QApplication::focusWidget(), boardWidget);
     QList<QPoint> homes;
     for (int i = 1; i <= 3; ++i)
         homes << tileOf(i)->pos();

@@ -343,6 +343,8 @@ void TestPakiet::checkWarnsOfOddNames()
     QVERIFY(picture(work + QStringLiteral("/Zasoby/IMG_20261215_101502.jpg")));
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko\x1b[2Jt.jpg")));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ma-ma.jpg")));
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/pies.jpeg"), ReadFile(work + QStringLiteral("/Zasoby/ma-ma.jpg"))));
     const QByteArray latin2 = QFile::encodeName(work) + "/Zasoby/\xbf" "aba.jpg";  // "żaba" in ISO 8859-2
     FILE *f = std::fopen(latin2.constData(), "wb");
     QVERIFY(f);
@@ -351,14 +353,15 @@ void TestPakiet::checkWarnsOfOddNames()
     QCOMPARE(run.code, 0);
     const QString zasoby = QDir::toNativeSeparators(work + QStringLiteral("/Zasoby/"));
     for (const QString &expected :
-         {QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (cyfry, podkreślenia albo brak samogłoski): "
+         {QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (są w niej znaki inne niż litery albo nie ma samogłoski): "
                          "IMG_20261215_101502.jpg; nazwę obrazka podpowie: wyrazogram-pakiet podziel WYRAZ"),
           QStringLiteral("UWAGA nazwa obrazka nie jest zapisana w UTF-8, gra go pominie; nadaj mu nową nazwę: ") + zasoby
               + QStringLiteral("\\xbfaba.jpg"),
-          QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (cyfry, podkreślenia albo brak samogłoski): ko\\x1b[2Jt.jpg")})
+          QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (są w niej znaki inne niż litery albo nie ma samogłoski): ko\\x1b[2Jt.jpg")})
         QVERIFY2(run.output.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + run.output));
     QVERIFY(std::none_of(run.output.begin(), run.output.end(), [](QChar c) { return c < u' ' && c != u'\n'; }));
     QCOMPARE(run.output.count(QStringLiteral("nie wygląda na polski wyraz")), 2);  // ko-t is a word
+    QCOMPARE(run.output.count(QStringLiteral("sylaba ma (")), 1);
 }
 
 void TestPakiet::hideABundledWord()
@@ -394,6 +397,11 @@ void TestPakiet::hideABundledWord()
     QCOMPARE(tool({QStringLiteral("ukryj"), QStringLiteral("pies"), work}).code, 1);
     QVERIFY(QFileInfo::exists(work + QStringLiteral("/Zasoby/pies.jpg")));
     QCOMPARE(tool({QStringLiteral("ukryj"), QStringLiteral("kot"), work}).code, 1);
+
+    // A typo is not a success.
+    const Run typo = tool({QStringLiteral("pokaz"), QStringLiteral("zzzz"), work});
+    QCOMPARE(typo.code, 1);
+    QVERIFY2(typo.output.startsWith(QStringLiteral("BŁĄD  zzzz nie jest ukryty (ukryte: au-to.jpg)")), qPrintable(typo.output));
 
     const Run show = tool({QStringLiteral("pokaz"), QStringLiteral("au-to"), work});
     QCOMPARE(show.code, 0);
@@ -513,6 +521,22 @@ void TestPakiet::equalizeWritesOnlyWhereTheGameLooks()
     QVERIFY2(made.output.endsWith(QStringLiteral("utworzono ") + QDir::toNativeSeparators(home.filePath(QStringLiteral("gra/Sylaby/trus.wav"))) + u'\n'),
              qPrintable(made.output));
 
+    // A mistyped source, a cut-off one, and a new name the game would never play.
+    const QString gra = home.filePath(QStringLiteral("gra"));
+    QVERIFY(WriteFile(home.filePath(QStringLiteral("ucięte.wav")), ReadFile(phone).left(3000)));
+    const struct { QStringList args; QString says; } refusals[] = {
+        {{QStringLiteral("brak.wav"), QStringLiteral("Sylaby/bu.wav")}, QStringLiteral("nie ma takiego pliku: ")},
+        {{home.filePath(QStringLiteral("ucięte.wav")), QStringLiteral("Sylaby/bu.wav")}, QStringLiteral("nagranie jest ucięte")},
+        {{phone, QStringLiteral("Sylaby/bu.mp3")}, QStringLiteral("kończącej się na .wav")},
+        {{phone, QStringLiteral("Sylaby")}, QStringLiteral("kończącej się na .wav")},
+    };
+    for (const auto &r : refusals) {
+        const Run run = tool(QStringList{QStringLiteral("wyrownaj")} + r.args, gra);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.output.startsWith(QStringLiteral("BŁĄD  ")) && run.output.contains(r.says), qPrintable(run.output));
+    }
+    QCOMPARE(QDir(gra + QStringLiteral("/Sylaby")).entryList(QDir::Files), QStringList{QStringLiteral("trus.wav")});
+
     // A named pipe is never waited on; an existing file is named with the reason.
     QVERIFY(::mkfifo(QFile::encodeName(home.filePath(QStringLiteral("fifo.wav"))).constData(), 0600) == 0);
     const Run pipe = tool({QStringLiteral("wyrownaj"), home.filePath(QStringLiteral("fifo.wav")), home.filePath(QStringLiteral("x.wav"))});
@@ -561,8 +585,8 @@ void TestPakiet::equalizeRefusesNoise_data()
 {
     QTest::addColumn<float>("amplitude");  // of white noise, 2 s
     QTest::addColumn<QString>("read");
-    QTest::newRow("white noise at -60 dBFS") << 0.001f << "zbyt ciche (-57.4 LUFS)";
-    QTest::newRow("constant -90 dBFS") << -0.00003f << "zbyt ciche (cisza)";
+    QTest::newRow("white noise at -60 dBFS") << 0.001f << "zbyt ciche albo zbyt krótkie (-57.4 LUFS)";
+    QTest::newRow("constant -90 dBFS") << -0.00003f << "zbyt ciche albo zbyt krótkie (cisza)";
 }
 
 void TestPakiet::equalizeRefusesNoise()

@@ -156,12 +156,16 @@ void TestRounds::odNeverAboveDo()
 {
     QVERIFY(start());
     auto *s = FParametry->ui;
-    s->ESylabyDo->setValue(3);
-    s->ESylabyOd->setValue(7);
-    QCOMPARE(s->ESylabyOd->value(), 3);
+    // Whichever is typed first, the other makes room: "od" 6 then "do" 10
+    // from 2..3 gives 6..10, not 2..10.
     s->ESylabyOd->setValue(2);
-    s->ESylabyDo->setValue(1);
-    QCOMPARE(s->ESylabyDo->value(), 2);
+    s->ESylabyDo->setValue(3);
+    s->ESylabyOd->setValue(6);
+    QCOMPARE(s->ESylabyDo->value(), 6);
+    s->ESylabyDo->setValue(10);
+    QCOMPARE(s->ESylabyOd->value(), 6);
+    s->ESylabyDo->setValue(4);
+    QCOMPARE(s->ESylabyOd->value(), 4);
     for (QSpinBox *box : {s->ESylabyOd, s->ESylabyDo}) {
         box->setValue(0);
         QVERIFY(box->value() >= 1);

@@ -135,8 +135,9 @@ void TestSettingsFile::roundTrip()
         QVERIFY2(r->isChecked(), qPrintable(r->objectName()));
     // The board starts as the settings say, not in the first run's defaults.
     QCOMPARE(FOperacje->HoverColor, QColor(0, 128, 0));
-    QCOMPARE(FOperacje->UchwytDoEtyk(1)->font().pointSize(), 44);
-    QCOMPARE(FOperacje->ui->ll->height(), FOperacje->BaseFrameHeight + 40);
+    // In design units: the full screen draws the whole board larger.
+    QCOMPARE(FOperacje->UchwytDoEtyk(1)->font().pointSizeF(), 44 * FOperacje->Scale());
+    QCOMPARE(FOperacje->board().ll.height(), FOperacje->BaseFrameHeight + 40);
     const QString word = FOperacje->CurrentPictureName();
     QVERIFY(word == QStringLiteral("ry-ba.jpg") || word == QStringLiteral("ża-ba.jpg"));
     QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), Syllables[1].Content.toUpper());
