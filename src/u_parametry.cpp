@@ -196,13 +196,15 @@ void TFParametry::DEKatalogChange()
     PictureCount = ui->FileListBox1->count();
     ShowPictureCount();
     FOperacje->ui->BDalej->setEnabled(PictureCount > 0);
+    // While the game starts, the window still hidden, its own check at the
+    // first show says it once.
     if (PictureCount >= 1)
-        SprawdzPoprawnoscZasobow(FolderValid, BadPictureName);
+        SprawdzPoprawnoscZasobow(FolderValid, BadPictureName, isVisible());
     else
         platform().errorDialog(NoPicturesMessage());
 }
 
-void TFParametry::SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName)
+void TFParametry::SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName, bool say)
 {
     NamesOk = true;
     BadName.clear();
@@ -210,7 +212,8 @@ void TFParametry::SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName)
     for (const QString &s : ui->FileListBox1->items()) {
         const QString message = PictureNameMessage(s);
         if (!message.isEmpty()) {
-            platform().messageBox(message, QStringLiteral("Wyrazogram"), Platform::MbError);
+            if (say)
+                platform().messageBox(message, QStringLiteral("Wyrazogram"), Platform::MbError);
             NamesOk = false;
             BadName = s;
             return;

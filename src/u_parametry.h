@@ -33,7 +33,7 @@ public:
     void DEKatalogChange();
     // Checks every picture name against the grammar; the first bad one is
     // named in a message and returned.
-    void SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName);
+    void SprawdzPoprawnoscZasobow(bool &NamesOk, QString &BadName, bool say = true);
     void FileListBox1Change();
     void BOKClick();
     void BDomyslneClick();

@@ -135,6 +135,8 @@ void TestSettings::badFolderAtStartEnds()
     QVERIFY(StartGame());
     QVERIFY(!m_recorder->exits.isEmpty());
     QCOMPARE(m_recorder->exits.last(), 0);
+    // The bad name said once, then the end.
+    QCOMPARE(m_recorder->messages.size(), 2);
     QCOMPARE(m_recorder->messages.last().text, QStringLiteral("Program kończy pracę."));
     QCOMPARE(m_recorder->messages.last().flags, 16);
 }
