@@ -125,11 +125,12 @@ QString LevelText(double lufs)
 
 namespace {
 
-void scale(std::vector<float> &samples, double gainDb)
+// clamp: off where a limiter follows, which must see the peaks whole.
+void scale(std::vector<float> &samples, double gainDb, bool clamp = true)
 {
     const float gain = float(std::pow(10.0, gainDb / 20.0));
     for (float &v : samples)
-        v = std::clamp(v * gain, -1.f, 1.f);
+        v = clamp ? std::clamp(v * gain, -1.f, 1.f) : v * gain;
 }
 
 // Every sample at or under threshold, by a gain that falls smoothly over
@@ -198,8 +199,10 @@ void EvenLoudness(Clip &clip)
     double thresholdDb = PeakCeiling;
     for (int tries = 0; tries < 8; ++tries) {
         clip.samples = original;
-        scale(clip.samples, gainDb);
+        scale(clip.samples, gainDb, false);
         limitPeaks(clip.samples, clip.rate, float(std::pow(10.0, thresholdDb / 20.0)));
+        for (float &v : clip.samples)
+            v = std::clamp(v, -1.f, 1.f);
         const LoudnessReading now = MeasureLoudness(clip.samples, clip.rate);
         if (now.truePeak > PeakCeiling)
             thresholdDb -= now.truePeak - PeakCeiling + 0.01;

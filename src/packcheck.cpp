@@ -85,8 +85,9 @@ qint64 MissingWavBytes(const QString &path)
             return 0;
         const quint32 length = qFromLittleEndian<quint32>(chunk.constData() + 4);
         const qint64 end = at + 8 + qint64(length);
+        // A recorder that streams writes "unknown" (all ones) and plays whole.
         if (chunk.startsWith("data"))
-            return std::max<qint64>(end - size, 0);
+            return length == 0xFFFFFFFFu || length == 0x7FFFFFFFu ? 0 : std::max<qint64>(end - size, 0);
         at = end + (length & 1);
     }
     return 0;

@@ -452,6 +452,12 @@ void TFOperacje::ApplyScale(double scale)
         m_dashFont = scaledFont(m_dashFont, ratio);
     }
     m_board.remeasure();
+    // A tile left in room the full screen had, past the window's edge now,
+    // comes back within reach.
+    Board &b = board();
+    for (int i = 1; i <= 10; ++i)
+        if (b.tiles[i].shown && !b.tileInFrame(i))
+            b.keepTileReachable(i);
     ShowBoard();
     const QSize board(qRound(m_designSize.width() * scale), qRound((m_designSize.height() - menu) * scale) + menu);
     if (!isFullScreen() && !isMaximized())
@@ -479,6 +485,7 @@ void TFOperacje::ToggleFullScreen()
     if (FParametry) {
         QSignalBlocker quiet(FParametry->ui->CBPelnyEkran);
         FParametry->ui->CBPelnyEkran->setChecked(isFullScreen());
+        FParametry->NoteFullScreen(isFullScreen());
     }
 }
 

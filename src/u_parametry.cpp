@@ -488,9 +488,14 @@ void TFParametry::CBWielkieChange()
     FOperacje->ChangeLetterCase(capitals);
 }
 
-void TFParametry::ApplyFullScreen()
+void TFParametry::ApplyFullScreen(bool onlyIfChanged)
 {
     const bool full = ui->CBPelnyEkran->isChecked();
+    // "OK" with the box as it was leaves the window as it is (F11 or
+    // --pelny-ekran may have changed it for this run).
+    if (onlyIfChanged && full == m_fullScreenApplied)
+        return;
+    m_fullScreenApplied = full;
     if (full && (FOperacje->isHidden() || !FOperacje->isFullScreen()))
         FOperacje->showFullScreen();
     else if (!full && (FOperacje->isHidden() || FOperacje->isFullScreen()))
@@ -726,5 +731,5 @@ void TFParametry::AcceptSettings()
 {
     accept();
     SaveSettings();
-    ApplyFullScreen();
+    ApplyFullScreen(true);
 }

@@ -66,7 +66,9 @@ public:
     void CBWielkieChange();
     // The main window full screen exactly when "Pełny ekran" is on; shows it
     // when it is not yet shown.
-    void ApplyFullScreen();
+    void ApplyFullScreen(bool onlyIfChanged = false);
+    // The window went full screen or back by itself (F11).
+    void NoteFullScreen(bool full) { m_fullScreenApplied = full; }
     // Places the window's frame at pos, moved and shortened as far as it
     // must to stand whole on the screen's free area.
     void PlaceOnScreen(const QPoint &pos);
@@ -110,6 +112,7 @@ private:
     // The sample letter shows the board's letters as they now are.
     void ChangeSample(const std::function<void(QFont &)> &change);
     void StepSkipThreshold(int step);
+    bool m_fullScreenApplied = false;
 };
 
 // The system's own triumph sound, used for the reward when it exists.

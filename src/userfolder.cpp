@@ -62,8 +62,13 @@ bool SetHidden(const QString &work, const QString &picture, bool hidden, QString
     const QString path = HiddenListPath(work);
     QFile old(path);
     QStringList lines;
-    if (OpenRegularFile(old, path))
+    if (OpenRegularFile(old, path)) {
+        if (old.size() > (1 << 20)) {
+            error = QStringLiteral("%1 jest za duży na listę wyrazów").arg(QDir::toNativeSeparators(path));
+            return false;
+        }
         lines = QString::fromUtf8(old.read(1 << 20)).split(u'\n');
+    }
     else if (QFileInfo(path).exists()) {
         error = QStringLiteral("%1 nie jest zwykłym plikiem").arg(QDir::toNativeSeparators(path));
         return false;

@@ -727,6 +727,10 @@ void TestNavigation::fullScreenKeys()
     FOperacje->centralWidget()->setFocus();
     QTest::keyClick(FOperacje->centralWidget(), Qt::Key_Escape);
     QVERIFY(FOperacje->isFullScreen());
+    // "OK" with the box untouched leaves the window as F11 left it.
+    FParametry->show();
+    FParametry->BOKClick();
+    QVERIFY(FOperacje->isFullScreen());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     QTRY_VERIFY(!FOperacje->isFullScreen());
     QVERIFY(!FParametry->ui->CBPelnyEkran->isChecked());

@@ -231,6 +231,8 @@ void TestPakiet::checkNamesEachFault()
     QVERIFY(picture(work + QStringLiteral("/Zasoby/a b.jpg")));                     // refused name
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"), "no picture"));  // undecodable
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/xyz.wav"), tone()));               // unused
+    // A streaming recorder's "length unknown" is no cut.
+    QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/strumien.wav"), tone().replace(40, 4, QByteArray(4, '\xff'))));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/zle.wav"), tone()));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), QByteArray()));    // empty: broken
     const Run run = tool({QStringLiteral("sprawdz"), work});
@@ -255,6 +257,7 @@ void TestPakiet::checkNamesEachFault()
     // Within 3 LU of the pack: not worth a word.
     QCOMPARE(run.output.count(QStringLiteral("głośność")), 1);
     QVERIFY2(!run.output.contains(QStringLiteral("sylaba ko (")), qPrintable(run.output));  // there, though broken
+    QVERIFY2(!run.output.contains(QStringLiteral("strumien.wav: brakuje")), qPrintable(run.output));
     QVERIFY(!run.output.contains(QStringLiteral("zle.wav")));
 
     // Only missing recordings: a warning, and the game takes the pack.

@@ -485,6 +485,14 @@ void TestPlay::boardFitsTheScreen()
     QVERIFY(std::abs(FOperacje->ui->lg->width() - qRound(FOperacje->board().lg.width() * scale)) <= 1);
 
     auto *ui = FOperacje->ui;
+    // A tile left at the full screen's far edge comes back within reach.
+    FOperacje->ToggleFullScreen();
+    QTRY_VERIFY(FOperacje->isFullScreen());
+    drag(tileOf(4), QPoint(FOperacje->centralWidget()->width() - tileOf(4)->width(), tileOf(4)->y()));
+    FOperacje->ToggleFullScreen();
+    QTRY_COMPARE(FOperacje->Scale(), scale);
+    QVERIFY2(FOperacje->centralWidget()->rect().intersected(tileOf(4)->geometry()).width() >= 20,
+             qPrintable(QString::number(tileOf(4)->x())));
     for (int i = 1; i <= 4; ++i)
         drag(tileOf(i), QPoint(ui->ll->x() + 10 + int(150 * scale) * (i - 1), ui->ltrim->y()));
     QVERIFY(FOperacje->Solved);
