@@ -302,11 +302,8 @@ int hide(const QString &name, const QString &work, bool hidden)
 {
     const QString pictures = PackLayout::resourcesOf(work);
     const QString pack = InstalledPackFolder();
-    QStringList bundled = pack.isEmpty() ? QStringList() : ListPictures(PackLayout::resourcesOf(pack));
-    QString picture;
-    for (const QString &p : ListPictures(pictures) + bundled)
-        if (picture.isEmpty() && IsHidden({name}, p))
-            picture = p;
+    const QStringList bundled = pack.isEmpty() ? QStringList() : ListPictures(PackLayout::resourcesOf(pack));
+    const QString picture = PictureNamed(ListPictures(pictures) + bundled, name);
     if (hidden) {
         const QFileInfo own(QDir(pictures).filePath(picture));
         if (picture.isEmpty()) {

@@ -110,10 +110,9 @@ bool ReadForPack(const QString &path, Clip &clip, QString &error)
 
 void TrimSilence(Clip &clip)
 {
-    const auto loud = [](float v) { return std::fabs(v) > 0.001f; };
-    const auto first = std::find_if(clip.samples.begin(), clip.samples.end(), loud);
-    const auto last = std::find_if(clip.samples.rbegin(), std::make_reverse_iterator(first), loud).base();
-    clip.samples = std::vector<float>(first, last);
+    const auto [begin, end] = SoundingSpan(clip.samples);
+    clip.samples = std::vector<float>(clip.samples.begin() + std::ptrdiff_t(begin),
+                                      clip.samples.begin() + std::ptrdiff_t(end));
 }
 
 double Loudness(const Clip &clip) { return MeasureLoudness(clip.samples, clip.rate).lufs; }

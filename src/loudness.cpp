@@ -21,9 +21,11 @@ struct Meter
     ebur128_state *state;
 };
 
-// Where the sound is: the first and one past the last sample above the
-// trimming threshold (see TrimSilence).
-std::pair<size_t, size_t> soundingSpan(const std::vector<float> &samples)
+double orSilent(double lufs) { return std::isfinite(lufs) && lufs > Silent ? lufs : Silent; }
+
+} // namespace
+
+std::pair<size_t, size_t> SoundingSpan(const std::vector<float> &samples)
 {
     const auto loud = [](float v) { return std::fabs(v) > 0.001f; };
     const auto first = std::find_if(samples.begin(), samples.end(), loud);
@@ -33,14 +35,10 @@ std::pair<size_t, size_t> soundingSpan(const std::vector<float> &samples)
     return {size_t(first - samples.begin()), size_t(last - samples.begin())};
 }
 
-double orSilent(double lufs) { return std::isfinite(lufs) && lufs > Silent ? lufs : Silent; }
-
-} // namespace
-
 LoudnessReading MeasureLoudness(const std::vector<float> &samples, int rate)
 {
     LoudnessReading reading{Silent, Silent, false};
-    const auto [begin, end] = soundingSpan(samples);
+    const auto [begin, end] = SoundingSpan(samples);
     if (begin == end)
         return reading;
     reading.brief = double(end - begin) < BriefSeconds * rate;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 // What a loudness meter reads off a sound by EBU R128 (as broadcasters,
@@ -19,6 +21,10 @@ constexpr double BriefSeconds = 0.4;
 // The lowest rate measured, a telephone's: the K filter's high shelf lies
 // near 1.7 kHz, and under twice that its arithmetic blows up.
 constexpr int MinRate = 8000;
+
+// Where a sound is: from its first sample above 0.1 % of full scale to one
+// past its last; (0, 0) when nothing is louder. Trimming cuts it there.
+std::pair<std::size_t, std::size_t> SoundingSpan(const std::vector<float> &samples);
 
 // samples in [-1, 1] at rate; a rate under MinRate reads as silence.
 // Silence at the ends counts as a meter counts it.

@@ -38,9 +38,9 @@ QString soundProblem(const QFileInfo &file)
 // written when it has its hyphens, or as the installed pack spells it.
 QString hiddenPicture(const QString &entry, const QStringList &bundled)
 {
-    for (const QString &picture : bundled)
-        if (IsHidden({entry}, picture))
-            return picture;
+    const QString picture = PictureNamed(bundled, entry);
+    if (!picture.isEmpty())
+        return picture;
     return IsPictureName(entry) ? entry : entry + QStringLiteral(".jpg");
 }
 

@@ -46,8 +46,9 @@ public:
 
     void endProgram(int exitCode) override
     {
-        // Nothing is kept between runs, so there is nothing to save; leave
-        // without running destructors of windows that may be mid-event.
+        // The settings were kept when "OK" accepted them; nothing else waits
+        // to be saved. Leave without running destructors of windows that may
+        // be mid-event.
         std::fflush(nullptr);
         std::_Exit(exitCode);
     }

@@ -57,6 +57,14 @@ bool IsHidden(const QStringList &hiddenList, const QString &picture)
     return false;
 }
 
+QString PictureNamed(const QStringList &pictures, const QString &entry)
+{
+    for (const QString &picture : pictures)
+        if (IsHidden({entry}, picture))
+            return picture;
+    return QString();
+}
+
 bool SetHidden(const QString &work, const QString &picture, bool hidden, QString &error)
 {
     const QString path = HiddenListPath(work);

@@ -17,6 +17,8 @@ QString UserWorkingFolder();
 QString HiddenListPath(const QString &work);
 // Whether picture (a file name) is one of them.
 bool IsHidden(const QStringList &hiddenList, const QString &picture);
+// The first of pictures that entry names (as IsHidden matches it); empty for none.
+QString PictureNamed(const QStringList &pictures, const QString &entry);
 // The list's entries, as written.
 QStringList ReadHiddenList(const QString &work);
 // Adds picture's word to the list, or takes it out: the file is replaced
