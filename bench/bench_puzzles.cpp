@@ -31,6 +31,7 @@ public:
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
+    bool ask(const QString &, const QString &) override { return false; }
     void errorDialog(const QString &) override {}
     void endProgram(int) override {}
     bool openUrl(const QString &) override { return false; }

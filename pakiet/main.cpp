@@ -123,24 +123,6 @@ bool parse(const QStringList &args, bool picturesAllowed, Arguments &parsed, QSt
     return true;
 }
 
-// The installed game's own working folder, which its pack keeps in links.
-bool isInstalledWorkingFolder(const QString &work)
-{
-    return !InstalledPackFolder().isEmpty()
-        && QFileInfo(work).canonicalFilePath() == QFileInfo(UserWorkingFolder()).canonicalFilePath();
-}
-
-// A picture of the bundled pack: a link into it (or, with no pack to ask,
-// any link the parent did not point elsewhere in their own folders).
-bool isBundled(const QFileInfo &picture)
-{
-    if (!picture.isSymLink())
-        return false;
-    const QString pack = InstalledPackFolder();
-    const QString target = QFileInfo(picture.symLinkTarget()).canonicalFilePath();
-    return pack.isEmpty() ? true : target.startsWith(QFileInfo(pack).canonicalFilePath() + u'/');
-}
-
 // The working folder named (or the installed game's), when it is a game's.
 bool gameFolder(const QString &given, const QString &pictures, QString &work, QString &pictureFolder)
 {
@@ -160,7 +142,7 @@ bool gameFolder(const QString &given, const QString &pictures, QString &work, QS
     // As the game will see it at its next start: the pack's links brought up
     // to date, a word taken off the hidden list back in place.
     const QString pack = InstalledPackFolder();
-    if (isInstalledWorkingFolder(work))
+    if (IsInstalledWorkingFolder(work))
         PrepareUserFolder(InstalledPackFolder(), work);
     return true;
 }
@@ -310,7 +292,7 @@ int hide(const QString &name, const QString &work, bool hidden)
             say(QStringLiteral("BŁĄD  nie ma takiego obrazka: ") + name);
             return Problems;
         }
-        if (own.exists() && !isBundled(own)) {
+        if (own.exists() && !IsBundledPicture(own)) {
             say(QStringLiteral("BŁĄD  %1 to własny obrazek, nie dołączony do gry; aby dziecko go nie widziało, "
                                "przenieś go z folderu %2")
                     .arg(picture, native(pictures)));
@@ -323,14 +305,10 @@ int hide(const QString &name, const QString &work, bool hidden)
         return Problems;
     }
     QString error;
-    if (!SetHidden(work, picture.isEmpty() ? name : picture, hidden, error)) {
+    if (!HideWord(work, picture.isEmpty() ? name : picture, hidden, error)) {
         say(QStringLiteral("BŁĄD  ") + error);
         return Problems;
     }
-    if (isInstalledWorkingFolder(work))
-        PrepareUserFolder(pack, work);
-    else if (hidden && isBundled(QFileInfo(QDir(pictures).filePath(picture))))
-        QFile::remove(QDir(pictures).filePath(picture));
     const QString shown = picture.isEmpty() ? name : picture;
     if (hidden)
         say(QStringLiteral("ukryto %1 (lista: %2); wróci poleceniem: wyrazogram-pakiet pokaz %3")

@@ -146,6 +146,8 @@ std::u32string PolishSortKey(const QString &fileName)
 
 } // namespace
 
+bool PolishLess(const QString &a, const QString &b) { return PolishSortKey(a) < PolishSortKey(b); }
+
 QStringList ListPictures(const QString &folder)
 {
     if (folder.isEmpty())

@@ -8,6 +8,8 @@
 // order with letter case ignored. A file named just ".jpg" has no word and is left out.
 QStringList ListPictures(const QString &folder);
 
+// Whether a comes before b in the catalogue's order.
+bool PolishLess(const QString &a, const QString &b);
 // A picture's file name: "*.jpg", letter case ignored.
 bool IsPictureName(const QString &name);
 

@@ -35,6 +35,14 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
+    bool ask(const QString &text, const QString &caption) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 
     void errorDialog(const QString &text) override
     {

@@ -18,6 +18,8 @@ public:
     virtual ~Platform() = default;
 
     virtual void messageBox(const QString &text, const QString &caption, int flags) = 0;
+    // A question with "Tak" and "Nie" ("Nie" the default); true for "Tak".
+    virtual bool ask(const QString &text, const QString &caption) = 0;
     // The settings window's error dialog: standard error title and icon, one OK button.
     virtual void errorDialog(const QString &text) = 0;
     // Ends the program at once. A recorder returns, so callers must return right after.

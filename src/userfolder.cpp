@@ -1,6 +1,7 @@
 #include "userfolder.h"
 
 #include "catalogue.h"
+#include "packlayout.h"
 #include "regularfile.h"
 #include "wordname.h"
 
@@ -103,6 +104,33 @@ bool SetHidden(const QString &work, const QString &picture, bool hidden, QString
         return false;
     }
     return true;
+}
+
+bool HideWord(const QString &work, const QString &picture, bool hidden, QString &error)
+{
+    if (!SetHidden(work, picture, hidden, error))
+        return false;
+    const QString place = PackLayout::resourcesOf(work) + u'/' + picture;
+    if (IsInstalledWorkingFolder(work))
+        PrepareUserFolder(InstalledPackFolder(), work);
+    else if (hidden && IsBundledPicture(QFileInfo(place)))
+        QFile::remove(place);
+    return true;
+}
+
+bool IsBundledPicture(const QFileInfo &picture)
+{
+    if (!picture.isSymLink())
+        return false;
+    const QString pack = InstalledPackFolder();
+    const QString target = QFileInfo(picture.symLinkTarget()).canonicalFilePath();
+    return pack.isEmpty() ? true : target.startsWith(QFileInfo(pack).canonicalFilePath() + u'/');
+}
+
+bool IsInstalledWorkingFolder(const QString &work)
+{
+    return !InstalledPackFolder().isEmpty()
+        && QFileInfo(work).canonicalFilePath() == QFileInfo(UserWorkingFolder()).canonicalFilePath();
 }
 
 QString InstalledPackFolder()

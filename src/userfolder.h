@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 // The pack installed with the game (holding "Zasoby", "Sylaby" and
@@ -25,6 +26,18 @@ QStringList ReadHiddenList(const QString &work);
 // whole or not at all. False, with a reason in Polish, when it cannot be.
 bool SetHidden(const QString &work, const QString &picture, bool hidden, QString &error);
 
+// Takes picture's word out of the child's set, or gives it back, for good:
+// the hidden list changes and the folder follows it (in the installed
+// game's folder at once; elsewhere a bundled picture's link is removed,
+// and comes back with the game's next refresh). False, with a reason in
+// Polish, when the list cannot be written.
+bool HideWord(const QString &work, const QString &picture, bool hidden, QString &error);
+// A picture of the bundled pack: a link into it (or, with no pack to ask,
+// any link the parent did not point elsewhere in their own folders).
+bool IsBundledPicture(const QFileInfo &picture);
+// Whether work is the installed game's own working folder, which its pack
+// keeps in links.
+bool IsInstalledWorkingFolder(const QString &work);
 // Makes work a working folder for the pack, or refreshes it: every file of
 // the pack appears there as a link; what the user put there themselves
 // (plain files, or links elsewhere) is never touched, and links to files

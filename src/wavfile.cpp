@@ -98,6 +98,19 @@ QString WriteErrorText(int error)
 
 bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error)
 {
+    return WriteWholeFile(path, bytes, false, error);
+}
+
+bool RenameNew(const QString &from, const QString &to, QString &error)
+{
+    if (renameNoReplace(from, to))
+        return true;
+    error = cannotWrite(to, errno);
+    return false;
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, QString &error)
+{
     // No look first: only the rename itself decides, whatever appears meanwhile.
     const QFileInfo target(path);
 #ifdef Q_OS_UNIX
@@ -126,7 +139,9 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error)
         failure = errno;
     if (::close(fd) != 0 && !failure)
         failure = errno;
-    if (!failure && !renameNoReplace(temp, path))
+    // A rename over a link replaces the link, never the file it points to.
+    if (!failure && !(replace ? ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0
+                              : renameNoReplace(temp, path)))
         failure = errno;
     if (failure) {
         ::unlink(QFile::encodeName(temp).constData());
@@ -143,6 +158,8 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error)
     }
     const bool ok = temp.write(bytes) == bytes.size() && temp.flush();
     temp.close();
+    if (replace)
+        QFile::remove(path);
     if (!ok || !renameNoReplace(temp.fileName(), path)) {
         error = cannotWrite(path, ok ? errno : ENOSPC);
         temp.remove();

@@ -18,3 +18,11 @@ QString WriteErrorText(int error);
 // False, with the path and the reason, when a file (or a link) is there or
 // the writing fails; nothing is left behind.
 bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error);
+
+// The same, but a file (or a link) already at path is replaced when replace
+// is true: the old one stays whole until the new one is.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, QString &error);
+
+// from renamed to, only if nothing holds that name; false, with the target's
+// path and the reason, otherwise.
+bool RenameNew(const QString &from, const QString &to, QString &error);

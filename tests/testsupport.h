@@ -73,6 +73,14 @@ public:
     {
         messages.append({text, caption, flags});
     }
+    // Questions asked, each answered with answer.
+    QStringList questions;
+    bool answer = false;
+    bool ask(const QString &text, const QString &) override
+    {
+        questions << text;
+        return answer;
+    }
     void errorDialog(const QString &text) override { errors << text; }
     void endProgram(int exitCode) override { exits << exitCode; }
     bool openUrl(const QString &url) override
