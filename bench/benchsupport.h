@@ -37,9 +37,9 @@ inline void resetPeak()
 
 // A photo-like picture: smooth colour fields with fine noise, so that it
 // compresses like a real photo rather than like a flat colour.
-inline void makePhoto(const QString &path, int seed, quint32 noise)
+inline void makePhoto(const QString &path, int seed, quint32 noise, QSize size = QSize(4000, 3000))
 {
-    QImage image(4000, 3000, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QRandomGenerator rng(seed);
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));

@@ -1,9 +1,9 @@
+#include "jpegfixture.h"
 #include "pictureloader.h"
 #include "testsupport.h"
 #include "u_operacje.h"
 #include "ui_operacje.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -22,40 +22,17 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString save(const QImage &image, const QString &name, const QByteArray &exifApp1 = {});
+    QString save(const QImage &image, const QString &name, quint16 orientation = 0);
 };
 
-// A JPEG with an optional APP1 segment put right after its start marker.
-QString TestPicture::save(const QImage &image, const QString &name, const QByteArray &exifApp1)
+// A JPEG, with an EXIF orientation unless it is 0.
+QString TestPicture::save(const QImage &image, const QString &name, quint16 orientation)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    if (!exifApp1.isEmpty())
-        jpeg.insert(2, exifApp1);
     const QString path = m_dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(jpeg);
+    f.write(JpegBytes(image, 95, orientation));
     return path;
-}
-
-// EXIF APP1 holding just the orientation tag.
-static QByteArray exifOrientation(quint16 orientation)
-{
-    QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
-    tiff += QByteArray("\x00\x01", 2);                  // one entry
-    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8);  // Orientation, SHORT, 1
-    tiff += char(orientation >> 8);
-    tiff += char(orientation & 0xFF);
-    tiff += QByteArray("\x00\x00\x00\x00\x00\x00", 6);  // padding, no next IFD
-    const QByteArray body = QByteArray("Exif\x00\x00", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    const int length = body.size() + 2;
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return segment + body;
 }
 
 void TestPicture::fitsTheBox_data()
@@ -84,7 +61,7 @@ void TestPicture::phonePhotoStandsUpright()
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, 200, 200, Qt::red);
-    const QString path = save(image, QStringLiteral("phone.jpg"), exifOrientation(6));
+    const QString path = save(image, QStringLiteral("phone.jpg"), 6);
 
     const QImage shown = LoadPictureForBox(path, QSize(385, 377));
     QCOMPARE(shown.size(), QSize(188, 377));
