@@ -18,3 +18,6 @@ QString WriteErrorText(int error);
 // False, with the path and the reason, when a file (or a link) is there or
 // the writing fails; nothing is left behind.
 bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error);
+// samples as a new 16-bit mono WAV file at path (EncodeWav16, then
+// WriteNewFile), with the same refusals.
+bool WriteNewWav(const QString &path, const std::vector<float> &samples, int rate, QString &error);
