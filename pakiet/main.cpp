@@ -2,19 +2,27 @@
 #include "packcheck.h"
 #include "packfill.h"
 #include "packlayout.h"
+#include "packrecording.h"
+#include "recorder.h"
 #include "speech.h"
 #include "syllables.h"
 #include "userfolder.h"
 #include "wordname.h"
 #include "catalogue.h"
+#include "wavfile.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +34,7 @@ const char *const Help = R"(Użycie:
   wyrazogram-pakiet uzupelnij [FOLDER] [--obrazki KATALOG]
   wyrazogram-pakiet podziel SŁOWO
   wyrazogram-pakiet wyrownaj NAGRANIE NOWE_NAGRANIE
+  wyrazogram-pakiet nagraj NOWE_NAGRANIE [--sekundy N]
   wyrazogram-pakiet ukryj OBRAZEK [FOLDER]
   wyrazogram-pakiet pokaz OBRAZEK [FOLDER]
 
@@ -53,6 +62,12 @@ wyrownaj    zapisuje nagranie (np. z telefonu) jako nowy plik WAV tak głośny,
             zbyt cichego (samego szumu) ani dłuższego niż 30 s nie przyjmuje.
             Zapisuje jeden kanał, 22050 Hz, i tylko
             w istniejącym folderze, np. Sylaby w folderze gry.
+nagraj      nagrywa z mikrofonu (domyślnego w systemie) przez N sekund
+            (domyślnie 3, najwyżej 30; zacznij mówić, gdy pojawi się
+            „mów teraz”), obcina ciszę i szum pokoju przed słowem i po nim
+            i zapisuje nagranie jako nowy plik WAV, tak jak wyrownaj:
+            tak głośne, jak nagrania pakietu, bez nadpisywania, tylko
+            w istniejącym folderze.
 ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisuje
             go do pliku ukryte.txt w folderze gry; pokaz go przywraca. Plik
             ukryte.txt można też zmieniać w edytorze tekstu: jeden wyraz
@@ -61,8 +76,8 @@ ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisu
 Kod wyjścia:
   0  wszystko w porządku (brak nagrań to tylko ostrzeżenie: gra milczy)
   1  sprawdz: jest nazwa odrzucona przez grę, obrazek albo nagranie, którego
-     nie da się otworzyć; uzupelnij, wyrownaj: któregoś nagrania nie udało
-     się utworzyć
+     nie da się otworzyć; uzupelnij, wyrownaj, nagraj: któregoś nagrania
+     nie udało się utworzyć (nagraj: także brak mikrofonu)
   2  błędne wywołanie
   3  folderu nie ma albo nie jest folderem gry
 )";
@@ -97,22 +112,34 @@ struct Arguments
 {
     QStringList positional;
     QString pictures;
+    QString seconds;
 };
 
+// An option that takes a value, and what a call without one is told.
+struct ValueOption
+{
+    const char16_t *name;
+    QString Arguments::*value;
+    const char16_t *needs;
+};
+const ValueOption Pictures{u"--obrazki", &Arguments::pictures, u"--obrazki potrzebuje katalogu."};
+const ValueOption Seconds{u"--sekundy", &Arguments::seconds, u"--sekundy potrzebuje liczby sekund."};
+
 // "--" ends the options: a file may be named "--obrazki" or "-x".
-bool parse(const QStringList &args, bool picturesAllowed, Arguments &parsed, QString &error)
+bool parse(const QStringList &args, const QList<ValueOption> &allowed, Arguments &parsed, QString &error)
 {
     bool options = true;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        const auto option = std::find_if(allowed.begin(), allowed.end(), [&](const ValueOption &o) { return a == o.name; });
         if (options && a == u"--") {
             options = false;
-        } else if (options && picturesAllowed && a == u"--obrazki") {
+        } else if (options && option != allowed.end()) {
             if (i + 1 >= args.size()) {
-                error = QStringLiteral("--obrazki potrzebuje katalogu.");
+                error = QString::fromUtf16(option->needs);
                 return false;
             }
-            parsed.pictures = args[++i];
+            parsed.*(option->value) = args[++i];
         } else if (options && a.startsWith(u'-') && a.size() > 1) {
             error = QStringLiteral("Nieznany argument: ") + a;
             return false;
@@ -236,6 +263,28 @@ int split(const QString &word)
     return Done;
 }
 
+// Whether a new recording may be written at path, said when not.
+bool placeForRecording(const QString &path)
+{
+    // The game plays only WAV files, by their name.
+    if (QFileInfo(path).isDir() || !path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+        say(QStringLiteral("BŁĄD  nowe nagranie to plik o nazwie kończącej się na .wav, np. Sylaby/bu.wav; "
+                           "podano: %1")
+                .arg(native(path)));
+        return false;
+    }
+    // Never a folder of its own making: a recording outside the game's
+    // folders is one the game never plays.
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists()) {
+        say(QStringLiteral("BŁĄD  nie ma folderu %1; nagrania gry leżą w folderach Zasoby, Sylaby i Sylabizacja "
+                           "folderu gry (%2)")
+                .arg(native(target.absolutePath()), native(UserWorkingFolder())));
+        return false;
+    }
+    return true;
+}
+
 int equalize(const QString &in, const QString &outPath)
 {
     QString error;
@@ -254,24 +303,77 @@ int equalize(const QString &in, const QString &outPath)
                 .arg(whole(in)));
         return Problems;
     }
-    // The game plays only WAV files, by their name.
-    if (QFileInfo(outPath).isDir() || !outPath.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
-        say(QStringLiteral("BŁĄD  nowe nagranie to plik o nazwie kończącej się na .wav, np. Sylaby/bu.wav; "
-                           "podano: %1")
-                .arg(native(outPath)));
+    if (!placeForRecording(outPath))
+        return Problems;
+    Levels levels{};
+    if (!EqualizeLoudness(in, outPath, error, &levels)) {
+        say(QStringLiteral("BŁĄD  ") + error);
         return Problems;
     }
-    // Never a folder of its own making: a recording outside the game's
-    // folders is one the game never plays.
+    say(QStringLiteral("głośność nagrania: %1, po wyrównaniu: %2").arg(LevelText(levels.read), LevelText(levels.written)));
+    say(QStringLiteral("utworzono ") + whole(outPath));
+    return Done;
+}
+
+// A number of seconds over 0, up to MaxPackSeconds; "2,5" as a Pole writes it.
+bool parseSeconds(const QString &text, double &seconds)
+{
+    bool ok = false;
+    seconds = QString(text).replace(u',', u'.').toDouble(&ok);
+    return ok && std::isfinite(seconds) && seconds > 0 && seconds <= MaxPackSeconds;
+}
+
+int record(const QString &outPath, double seconds)
+{
+    if (!placeForRecording(outPath))
+        return Problems;
+    // Said before the parent speaks, not after: the write itself still
+    // refuses whatever appears meanwhile.
     const QFileInfo target(outPath);
-    if (!target.absoluteDir().exists()) {
-        say(QStringLiteral("BŁĄD  nie ma folderu %1; nagrania gry leżą w folderach Zasoby, Sylaby i Sylabizacja "
-                           "folderu gry (%2)")
-                .arg(native(target.absolutePath()), native(UserWorkingFolder())));
+    if (target.exists() || target.isSymLink()) {
+        say(QStringLiteral("BŁĄD  nie mogę zapisać %1: %2").arg(native(outPath), WriteErrorText(EEXIST)));
+        return Problems;
+    }
+    Recorder recorder;
+    recorder.setMaxSeconds(seconds);
+    QEventLoop loop;
+    QString failure;
+    bool heard = false;
+    QObject::connect(&recorder, &Recorder::level, &loop, [&] {
+        if (!std::exchange(heard, true)) {
+            say(QStringLiteral("mów teraz"));
+            out().flush();
+        }
+    });
+    QObject::connect(&recorder, &Recorder::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&recorder, &Recorder::failed, &loop, [&](const QString &message) {
+        failure = message;
+        loop.quit();
+    });
+    // An input that never delivers would keep the tool waiting for ever.
+    QTimer stall;
+    stall.setSingleShot(true);
+    QObject::connect(&stall, &QTimer::timeout, &recorder, &Recorder::stop);
+    QString error;
+    if (!recorder.start(error)) {
+        say(QStringLiteral("BŁĄD  ") + error);
+        return Problems;
+    }
+    say(QStringLiteral("nagrywam %1 s, mikrofon: %2").arg(QString::number(seconds), QMediaDevices::defaultAudioInput().description()));
+    out().flush();
+    stall.start(int(seconds * 1000) + 10000);
+    loop.exec();
+    if (!failure.isEmpty()) {
+        say(QStringLiteral("BŁĄD  ") + failure);
+        return Problems;
+    }
+    Clip take = recorder.packRateTake();
+    if (take.samples.empty()) {
+        say(QStringLiteral("BŁĄD  mikrofon nie przekazał żadnego dźwięku; sprawdź, czy jest włączony, i nagraj jeszcze raz"));
         return Problems;
     }
     Levels levels{};
-    if (!EqualizeLoudness(in, outPath, error, &levels)) {
+    if (!FinishTake(take, error, &levels) || !WriteNewWav(outPath, take.samples, take.rate, error)) {
         say(QStringLiteral("BŁĄD  ") + error);
         return Problems;
     }
@@ -334,9 +436,13 @@ int main(int argc, char *argv[])
     const bool folderCommand = command == u"sprawdz" || command == u"uzupelnij";
     Arguments parsed;
     QString error;
-    if (command != u"podziel" && command != u"wyrownaj" && command != u"ukryj" && command != u"pokaz" && !folderCommand)
+    if (command != u"podziel" && command != u"wyrownaj" && command != u"ukryj" && command != u"pokaz"
+        && command != u"nagraj" && !folderCommand)
         return usage(QStringLiteral("Nieznane polecenie: ") + command);
-    if (!parse(args, folderCommand, parsed, error))
+    const QList<ValueOption> options = folderCommand ? QList<ValueOption>{Pictures}
+        : command == u"nagraj"                       ? QList<ValueOption>{Seconds}
+                                                     : QList<ValueOption>{};
+    if (!parse(args, options, parsed, error))
         return usage(error);
     const QStringList &p = parsed.positional;
     if (command == u"podziel") {
@@ -348,6 +454,17 @@ int main(int argc, char *argv[])
         if (p.size() != 2)
             return usage(QStringLiteral("wyrownaj potrzebuje nagrania i nazwy nowego pliku."));
         return equalize(p[0], p[1]);
+    }
+    if (command == u"nagraj") {
+        if (p.size() != 1 || p[0].isEmpty())
+            return usage(QStringLiteral("nagraj potrzebuje nazwy nowego pliku, np. Sylaby/bu.wav."));
+        double seconds = 3;
+        if (!parsed.seconds.isNull() && !parseSeconds(parsed.seconds, seconds))
+            return usage(QStringLiteral("--sekundy potrzebuje liczby sekund większej od 0, najwyżej %1 "
+                                        "(np. --sekundy 3); podano: %2")
+                             .arg(MaxPackSeconds)
+                             .arg(parsed.seconds));
+        return record(p[0], seconds);
     }
     QString work, pictures;
     if (command == u"ukryj" || command == u"pokaz") {

@@ -39,6 +39,72 @@ bool ReadMono(const QString &path, Clip &clip)
     return true;
 }
 
+namespace {
+
+QString rateRefused(int rate)
+{
+    return QStringLiteral("częstotliwość %1 Hz nie jest częstotliwością nagrania").arg(rate);
+}
+
+QString cannotConvert(int rate) { return QStringLiteral("nie umiem zmienić częstotliwości %1 Hz").arg(rate); }
+
+} // namespace
+
+struct PackRateStream::State
+{
+    explicit State(int rate) : ratio(double(PackRate) / rate), converter(src_new(SRC_SINC_MEDIUM_QUALITY, 1, &failure)) {}
+    ~State()
+    {
+        if (converter)
+            src_delete(converter);
+    }
+    State(const State &) = delete;
+    State &operator=(const State &) = delete;
+    double ratio;
+    int failure = 0;
+    SRC_STATE *converter;
+    std::vector<float> converted;
+};
+
+PackRateStream::PackRateStream(int rate) : m_state(rate == PackRate ? nullptr : new State(rate))
+{
+    m_ok = !m_state || m_state->converter;
+}
+
+PackRateStream::~PackRateStream() = default;
+
+bool PackRateStream::convert(const float *in, qint64 n, bool end, std::vector<float> &out)
+{
+    if (!m_ok)
+        return false;
+    if (!m_state) {
+        out.insert(out.end(), in, in + n);
+        return true;
+    }
+    // libsamplerate drains nothing from no pointer at all, even for no samples.
+    static const float none = 0;
+    if (!in)
+        in = &none;
+    State &s = *m_state;
+    s.converted.resize(size_t(std::ceil(double(std::max<qint64>(n, Block)) * s.ratio)) + 64);
+    SRC_DATA data{};
+    data.src_ratio = s.ratio;
+    data.end_of_input = end ? 1 : 0;
+    for (qint64 used = 0;;) {
+        data.data_in = in + used;
+        data.input_frames = long(n - used);
+        data.data_out = s.converted.data();
+        data.output_frames = long(s.converted.size());
+        if (src_process(s.converter, &data) != 0)
+            return m_ok = false;
+        used += data.input_frames_used;
+        out.insert(out.end(), s.converted.begin(), s.converted.begin() + data.output_frames_gen);
+        // Done when the block is used up, and at the end when the converter is drained too.
+        if (used >= n && (!end || data.output_frames_gen == 0))
+            return true;
+    }
+}
+
 bool ReadForPack(const QString &path, Clip &clip, QString &error)
 {
     const QString shown = QDir::toNativeSeparators(path);
@@ -50,21 +116,17 @@ bool ReadForPack(const QString &path, Clip &clip, QString &error)
     const int rate = source->rate();
     const int channels = source->channels();
     if (rate < MinRate || rate > MaxRate) {
-        error = QStringLiteral("%1: częstotliwość %2 Hz nie jest częstotliwością nagrania").arg(shown).arg(rate);
+        error = shown + QStringLiteral(": ") + rateRefused(rate);
         return false;
     }
-    const double ratio = double(PackRate) / rate;
-    int failure = 0;
-    const std::unique_ptr<SRC_STATE, SRC_STATE *(*)(SRC_STATE *)> converter(
-        rate == PackRate ? nullptr : src_new(SRC_SINC_MEDIUM_QUALITY, 1, &failure), &src_delete);
-    if (rate != PackRate && !converter) {
-        error = QStringLiteral("%1: nie umiem zmienić częstotliwości %2 Hz").arg(shown).arg(rate);
+    PackRateStream converter(rate);
+    if (!converter.ok()) {
+        error = shown + QStringLiteral(": ") + cannotConvert(rate);
         return false;
     }
-    constexpr qint64 Block = 4096;
+    constexpr qint64 Block = PackRateStream::Block;
     const size_t limit = size_t(MaxPackSeconds) * PackRate;
     std::vector<float> frames(size_t(Block) * size_t(channels)), mono(Block);
-    std::vector<float> converted(size_t(std::ceil(Block * ratio)) + 64);
     clip = Clip{{}, PackRate};
     for (bool end = false; !end;) {
         const qint64 n = source->readFrames(frames.data(), Block);
@@ -75,27 +137,9 @@ bool ReadForPack(const QString &path, Clip &clip, QString &error)
                 sum += frames[size_t(i * channels + c)];
             mono[size_t(i)] = sum / float(channels);
         }
-        if (!converter) {
-            clip.samples.insert(clip.samples.end(), mono.begin(), mono.begin() + std::max<qint64>(n, 0));
-        } else {
-            SRC_DATA data{};
-            data.src_ratio = ratio;
-            data.end_of_input = end ? 1 : 0;
-            for (qint64 used = 0;;) {
-                data.data_in = mono.data() + used;
-                data.input_frames = long(std::max<qint64>(n, 0) - used);
-                data.data_out = converted.data();
-                data.output_frames = long(converted.size());
-                if (src_process(converter.get(), &data) != 0) {
-                    error = QStringLiteral("%1: nie umiem zmienić częstotliwości %2 Hz").arg(shown).arg(rate);
-                    return false;
-                }
-                used += data.input_frames_used;
-                clip.samples.insert(clip.samples.end(), converted.begin(), converted.begin() + data.output_frames_gen);
-                // Done when the block is used up, and at the end when the converter is drained too.
-                if (used >= n && (!end || data.output_frames_gen == 0))
-                    break;
-            }
+        if (!converter.convert(mono.data(), std::max<qint64>(n, 0), end, clip.samples)) {
+            error = shown + QStringLiteral(": ") + cannotConvert(rate);
+            return false;
         }
         if (clip.samples.size() > limit) {
             error = QStringLiteral("%1 jest za długie (ponad %2 s); nagranie wyrazu trwa kilka sekund")
@@ -108,9 +152,39 @@ bool ReadForPack(const QString &path, Clip &clip, QString &error)
     return true;
 }
 
-void TrimSilence(Clip &clip)
+bool ToPackRate(Clip &clip, QString &error)
 {
-    const auto [begin, end] = SoundingSpan(clip.samples);
+    if (clip.rate < MinRate || clip.rate > MaxRate) {
+        error = rateRefused(clip.rate);
+        return false;
+    }
+    if (clip.rate == PackRate)
+        return true;
+    PackRateStream converter(clip.rate);
+    std::vector<float> converted;
+    converted.reserve(size_t(std::ceil(double(clip.samples.size()) * PackRate / clip.rate)) + 64);
+    // In the blocks a file is read in, so that a take and the same sound
+    // read from a file come out alike.
+    bool ok = converter.ok();
+    const qint64 total = qint64(clip.samples.size());
+    for (qint64 at = 0; ok;) {
+        const qint64 n = std::min(PackRateStream::Block, total - at);
+        ok = converter.convert(clip.samples.data() + at, n, n <= 0, converted);
+        if (n <= 0)
+            break;
+        at += n;
+    }
+    if (!ok) {
+        error = cannotConvert(clip.rate);
+        return false;
+    }
+    clip = Clip{std::move(converted), PackRate};
+    return true;
+}
+
+void TrimSilence(Clip &clip, float threshold)
+{
+    const auto [begin, end] = SoundingSpan(clip.samples, threshold);
     clip.samples = std::vector<float>(clip.samples.begin() + std::ptrdiff_t(begin),
                                       clip.samples.begin() + std::ptrdiff_t(end));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class SoundSource;
@@ -32,6 +33,32 @@ constexpr int MaxPackSeconds = 30;
 // telephone's (MinRate) up to it, a header may tell the truth.
 constexpr int MaxRate = 768000;
 
+// A sound converted to PackRate piece by piece as it comes, the converter's
+// state kept between the pieces: how ReadForPack converts a file, and how
+// a take is converted while it is recorded.
+class PackRateStream
+{
+public:
+    explicit PackRateStream(int rate);
+    ~PackRateStream();
+    PackRateStream(const PackRateStream &) = delete;
+    PackRateStream &operator=(const PackRateStream &) = delete;
+
+    // False when the converter refused the rate or failed since.
+    bool ok() const { return m_ok; }
+    // n samples from in, converted, appended to out; end (with the last
+    // piece, or none) drains the converter. False when it fails.
+    bool convert(const float *in, qint64 n, bool end, std::vector<float> &out);
+
+    // The piece a file is read in.
+    static constexpr qint64 Block = 4096;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    bool m_ok = true;
+};
+
 // The whole sound, its channels mixed.
 Clip ReadMono(SoundSource &source);
 // The same from a file of any format the decoder knows; false when it is no
@@ -42,9 +69,13 @@ bool ReadMono(const QString &path, Clip &clip);
 // whatever the file. False, with the reason in Polish, when it is no sound,
 // claims a rate outside MinRate to MaxRate, or lasts over MaxPackSeconds.
 bool ReadForPack(const QString &path, Clip &clip, QString &error);
-// Without the quiet at both ends (below 0.1 % of full scale); empty when
-// nothing is louder.
-void TrimSilence(Clip &clip);
+// A sound already in memory (a take) converted to PackRate exactly as
+// ReadForPack converts a file. False, with the reason in Polish, for a rate
+// outside MinRate to MaxRate.
+bool ToPackRate(Clip &clip, QString &error);
+// Without the quiet at both ends (at or below threshold, by default 0.1 % of
+// full scale); empty when nothing is louder.
+void TrimSilence(Clip &clip, float threshold = DigitalSilence);
 // The loudness a meter reads off the clip.
 double Loudness(const Clip &clip);
 // A loudness as the pack tool says it: "-20.0 LUFS", or "cisza".

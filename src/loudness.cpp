@@ -25,9 +25,9 @@ double orSilent(double lufs) { return std::isfinite(lufs) && lufs > Silent ? luf
 
 } // namespace
 
-std::pair<size_t, size_t> SoundingSpan(const std::vector<float> &samples)
+std::pair<size_t, size_t> SoundingSpan(const std::vector<float> &samples, float threshold)
 {
-    const auto loud = [](float v) { return std::fabs(v) > 0.001f; };
+    const auto loud = [threshold](float v) { return std::fabs(v) > threshold; };
     const auto first = std::find_if(samples.begin(), samples.end(), loud);
     if (first == samples.end())
         return {0, 0};

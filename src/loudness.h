@@ -22,9 +22,14 @@ constexpr double BriefSeconds = 0.4;
 // near 1.7 kHz, and under twice that its arithmetic blows up.
 constexpr int MinRate = 8000;
 
-// Where a sound is: from its first sample above 0.1 % of full scale to one
-// past its last; (0, 0) when nothing is louder. Trimming cuts it there.
-std::pair<std::size_t, std::size_t> SoundingSpan(const std::vector<float> &samples);
+// Quieter than this (0.1 % of full scale) is silence in a file: what a
+// recorder's dither or a decoder's rounding leaves.
+constexpr float DigitalSilence = 0.001f;
+
+// Where a sound is: from its first sample above threshold to one past its
+// last; (0, 0) when nothing is louder. Trimming cuts it there.
+std::pair<std::size_t, std::size_t> SoundingSpan(const std::vector<float> &samples,
+                                                 float threshold = DigitalSilence);
 
 // samples in [-1, 1] at rate; a rate under MinRate reads as silence.
 // Silence at the ends counts as a meter counts it.

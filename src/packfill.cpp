@@ -4,6 +4,7 @@
 #include "loudness.h"
 #include "packcheck.h"
 #include "packlayout.h"
+#include "packrecording.h"
 #include "speech.h"
 #include "wavfile.h"
 #include "wordname.h"
@@ -30,18 +31,11 @@ bool speak(const QString &espeak, const QString &text, const QHash<QString, QStr
 }
 
 // In the pack's loudness and form, as a new file; false when one is there.
-bool writeFinished(const QString &path, Clip clip, QString &error, double *written = nullptr)
+bool writeFinished(const QString &path, Clip clip, QString &error)
 {
     AddMargins(clip);
     EvenLoudness(clip);
-    if (written)
-        *written = Loudness(clip);
-    const QByteArray wav = EncodeWav16(clip.samples, clip.rate);
-    if (wav.isEmpty()) {
-        error = QStringLiteral("nie mogę zapisać %1").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    return WriteNewFile(path, wav, error);
+    return WriteNewWav(path, clip.samples, clip.rate, error);
 }
 
 } // namespace
@@ -115,20 +109,15 @@ bool EqualizeLoudness(const QString &in, const QString &out, QString &error, Lev
     Clip clip;
     if (!ReadForPack(in, clip, error))
         return false;
-    TrimSilence(clip);
-    Clip heard = clip;
-    AddMargins(heard);
-    const double read = Loudness(heard);
-    if (read < QuietestLevel) {
-        error = QStringLiteral("nagranie jest zbyt ciche albo zbyt krótkie (%1); "
-                               "nagraj je jeszcze raz, bliżej mikrofonu: %2")
-                    .arg(LevelText(read), QDir::toNativeSeparators(in));
+    Levels made{};
+    // Trimmed at its silence, as wyrownaj always trimmed a file.
+    if (!FinishTake(clip, error, &made, Quiet::Digital)) {
+        error += QStringLiteral(": ") + QDir::toNativeSeparators(in);
         return false;
     }
-    double written = Silent;
-    if (!writeFinished(out, clip, error, &written))
+    if (!WriteNewWav(out, clip.samples, clip.rate, error))
         return false;
     if (levels)
-        *levels = {read, written};
+        *levels = made;
     return true;
 }

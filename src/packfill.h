@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packrecording.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,13 +19,8 @@ struct FillResult
 FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                        const QHash<QString, QString> &fixes, const QString &espeak = QStringLiteral("espeak-ng"));
 
-struct Levels
-{
-    double read;     // in LUFS, as it was
-    double written;  // as it is now
-};
-
-// The same loudness and form for any sound file: in is read and trimmed,
-// out is written as a new file. False, with a reason, when in is no sound,
-// is too quiet to be more than noise (QuietestLevel), or out exists.
+// The same loudness and form for any sound file: in is read and finished
+// as a take is (FinishTake, its quiet a silence), out is written as a new
+// file. False, with a reason, when in is no sound, is too quiet to be more
+// than noise (QuietestLevel), or out exists.
 bool EqualizeLoudness(const QString &in, const QString &out, QString &error, Levels *levels = nullptr);

@@ -168,3 +168,13 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, 
     return true;
 #endif
 }
+
+bool WriteNewWav(const QString &path, const std::vector<float> &samples, int rate, QString &error)
+{
+    const QByteArray wav = EncodeWav16(samples, rate);
+    if (wav.isEmpty()) {
+        error = QStringLiteral("nie mogę zapisać %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return WriteNewFile(path, wav, error);
+}

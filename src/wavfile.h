@@ -26,3 +26,6 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, 
 // from renamed to, only if nothing holds that name; false, with the target's
 // path and the reason, otherwise.
 bool RenameNew(const QString &from, const QString &to, QString &error);
+// samples as a new 16-bit mono WAV file at path (EncodeWav16, then
+// WriteNewFile), with the same refusals.
+bool WriteNewWav(const QString &path, const std::vector<float> &samples, int rate, QString &error);

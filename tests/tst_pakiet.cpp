@@ -6,6 +6,7 @@
 #include "packcheck.h"
 #include "loudness.h"
 #include "packfill.h"
+#include "packrecording.h"
 #include "syllables.h"
 #include "testsupport.h"
 #include "userfolder.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +87,24 @@ std::vector<float> sine(int rate, double hz, float amplitude, double seconds, do
     return samples;
 }
 
+// White noise peaking at amplitude, seconds long, the same every run.
+std::vector<float> noise(int rate, float amplitude, double seconds, quint32 seed = 7)
+{
+    QRandomGenerator random(seed);
+    std::vector<float> samples(size_t(seconds * rate));
+    for (float &v : samples)
+        v = amplitude * float(random.bounded(2.0) - 1.0);
+    return samples;
+}
+
+// b laid over a, from sample at on.
+void mix(std::vector<float> &a, const std::vector<float> &b, size_t at = 0)
+{
+    a.resize(std::max(a.size(), at + b.size()));
+    for (size_t i = 0; i < b.size(); ++i)
+        a[at + i] += b[i];
+}
+
 QVector<float> vec(const std::vector<float> &v) { return QVector<float>(v.begin(), v.end()); }
 
 // Written as a 16-bit mono WAV.
@@ -141,6 +161,14 @@ private slots:
     void fillWithoutVoiceSaysSoOnce();
     void readForPack_data();
     void readForPack();
+    void toPackRate_data();
+    void toPackRate();
+    void finishTake_data();
+    void finishTake();
+    void finishTakeRefuses_data();
+    void finishTakeRefuses();
+    void recordRefusesBeforeRecording_data();
+    void recordRefusesBeforeRecording();
     void readMono_data();
     void readMono();
     void loudness_data();
@@ -425,6 +453,16 @@ void TestPakiet::usageAndExitCodes_data()
     QTest::newRow("pictures flag alone") << QStringList{"sprawdz", "/tmp", "--obrazki"} << 2 << "--obrazki potrzebuje";
     QTest::newRow("an option as a file name") << QStringList{"wyrownaj", "in.wav", "--"} << 2 << "wyrownaj potrzebuje";
     QTest::newRow("an unknown option") << QStringList{"wyrownaj", "-f", "in.wav", "out.wav"} << 2 << "Nieznany argument: -f";
+    QTest::newRow("record needs a file") << QStringList{"nagraj"} << 2 << "nagraj potrzebuje nazwy nowego pliku";
+    QTest::newRow("record needs one file") << QStringList{"nagraj", "a.wav", "b.wav"} << 2 << "nagraj potrzebuje nazwy nowego pliku";
+    QTest::newRow("seconds without a number") << QStringList{"nagraj", "a.wav", "--sekundy"} << 2 << "--sekundy potrzebuje liczby sekund.";
+    const QString seconds = QStringLiteral("--sekundy potrzebuje liczby sekund większej od 0, najwyżej 30 (np. --sekundy 3); podano: ");
+    QTest::newRow("seconds, a word") << QStringList{"nagraj", "a.wav", "--sekundy", "trzy"} << 2 << seconds + "trzy";
+    QTest::newRow("seconds, none") << QStringList{"nagraj", "a.wav", "--sekundy", "0"} << 2 << seconds + "0";
+    QTest::newRow("seconds, negative") << QStringList{"nagraj", "--sekundy", "-2", "a.wav"} << 2 << seconds + "-2";
+    QTest::newRow("seconds, past the longest recording") << QStringList{"nagraj", "a.wav", "--sekundy", "30.5"} << 2 << seconds + "30.5";
+    QTest::newRow("seconds, not a number at all") << QStringList{"nagraj", "a.wav", "--sekundy", "nan"} << 2 << seconds + "nan";
+    QTest::newRow("seconds for another command") << QStringList{"wyrownaj", "a.wav", "b.wav", "--sekundy", "3"} << 2 << "Nieznany argument: --sekundy";
 }
 
 void TestPakiet::usageAndExitCodes()
@@ -765,6 +803,178 @@ void TestPakiet::readForPack()
     // As loud as it was, away from the converter's edges.
     const float peak = *std::max_element(clip.samples.begin() + 1000, clip.samples.end() - 1000);
     QVERIFY2(std::abs(peak - 0.5f) < 0.01f, qPrintable(QString::number(peak)));
+}
+
+void TestPakiet::toPackRate_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("refusal");  // empty: converted
+    QTest::newRow("a headset's 16 kHz") << 16000 << "";
+    QTest::newRow("a sound card's 44.1 kHz") << 44100 << "";
+    QTest::newRow("a USB microphone's 48 kHz") << 48000 << "";
+    QTest::newRow("a studio's 96 kHz") << 96000 << "";
+    QTest::newRow("the pack's own rate") << PackRate << "";
+    QTest::newRow("a telephone's 8 kHz") << 8000 << "";
+    QTest::newRow("under a telephone's") << 4000 << "częstotliwość 4000 Hz nie jest częstotliwością nagrania";
+    QTest::newRow("past any recorder's") << 1000000 << "częstotliwość 1000000 Hz nie jest częstotliwością nagrania";
+}
+
+void TestPakiet::toPackRate()
+{
+    // A take in memory comes out as the same sound read from a file does,
+    // sample for sample: one conversion for both.
+    QFETCH(int, rate);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ton.wav"));
+    const double seconds = 1.3;  // several of the converter's blocks, and a part of one
+    const std::vector<float> heard = sine(rate, 440, 0.5f, seconds);
+    QVERIFY(writeWav(path, heard, rate));
+    Clip take{heard, rate};
+    QString error;
+    QCOMPARE(ToPackRate(take, error), refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QCOMPARE(error, refusal);
+        QCOMPARE(take.rate, rate);
+        return;
+    }
+    QCOMPARE(take.rate, PackRate);
+    QVERIFY2(std::abs(double(take.samples.size()) - seconds * PackRate) < 0.002 * PackRate,
+             qPrintable(QString::number(take.samples.size())));
+    Clip decoded, read;
+    QVERIFY(ReadMono(path, decoded));
+    QVERIFY(ToPackRate(decoded, error));
+    QVERIFY2(ReadForPack(path, read, error), qPrintable(error));
+    QCOMPARE(decoded.samples.size(), read.samples.size());
+    QVERIFY(decoded.samples == read.samples);
+    // And as a recorder converts it: in whatever pieces the input hands
+    // over, drained at the end with no more samples.
+    PackRateStream stream(rate);
+    std::vector<float> streamed;
+    for (size_t at = 0; at < heard.size(); at += 441)
+        QVERIFY(stream.convert(heard.data() + at, qint64(std::min<size_t>(441, heard.size() - at)), false, streamed));
+    QVERIFY(stream.convert(nullptr, 0, true, streamed));
+    QCOMPARE(streamed.size(), take.samples.size());
+    for (size_t i = 0; i < streamed.size(); ++i)
+        QVERIFY2(std::abs(streamed[i] - take.samples[i]) < 1e-6f, qPrintable(QString::number(i)));
+    // Still the tone: 440 Hz, as loud as it was away from the edges.
+    int crossings = 0;
+    for (size_t i = 1; i < take.samples.size(); ++i)
+        crossings += (take.samples[i] < 0) != (take.samples[i - 1] < 0);
+    QVERIFY2(std::abs(crossings / 2.0 / seconds - 440) < 2, qPrintable(QString::number(crossings)));
+    const float peak = *std::max_element(take.samples.begin() + 1000, take.samples.end() - 1000);
+    QVERIFY2(std::abs(peak - 0.5f) < 0.01f, qPrintable(QString::number(peak)));
+}
+
+void TestPakiet::finishTake_data()
+{
+    // 48 kHz takes: 1 s of the room, 0.8 s of a 440 Hz tone at half of
+    // full scale (the word), 1 s of the room.
+    QTest::addColumn<float>("room");        // the room's noise, its peak
+    QTest::addColumn<double>("consonant");  // s of a soft hiss (-28 dBFS) right before the word
+    QTest::addColumn<double>("zeros");      // s of an input waking, before the room
+    QTest::addColumn<bool>("file");         // finished as wyrownaj finishes a file
+    QTest::addColumn<double>("kept");       // s left between the margins
+    QTest::newRow("a silent input") << 0.f << 0.0 << 0.0 << false << 0.8;
+    QTest::newRow("a quiet room, -50 dBFS") << 0.003f << 0.0 << 0.0 << false << 0.8;
+    QTest::newRow("a room at -40 dBFS") << 0.01f << 0.0 << 0.0 << false << 0.8;
+    QTest::newRow("a soft consonant is kept") << 0.003f << 0.15 << 0.0 << false << 0.95;
+    QTest::newRow("an input's first blocks of zeros") << 0.003f << 0.0 << 0.1 << false << 0.8;
+    // Within 30 dB of the word the room may hide a consonant: it stays.
+    QTest::newRow("a loud room, -28 dBFS") << 0.04f << 0.0 << 0.0 << false << 2.8;
+    // A file is trimmed at its silence, as wyrownaj always has.
+    QTest::newRow("a file's room is kept") << 0.003f << 0.0 << 0.0 << true << 2.8;
+    QTest::newRow("a silent file") << 0.f << 0.0 << 0.0 << true << 0.8;
+}
+
+void TestPakiet::finishTake()
+{
+    QFETCH(float, room);
+    QFETCH(double, consonant);
+    QFETCH(double, zeros);
+    QFETCH(bool, file);
+    QFETCH(double, kept);
+    const int rate = 48000;
+    std::vector<float> take = noise(rate, room, 2.8);
+    mix(take, sine(rate, 440, 0.5f, 0.8), size_t(rate));
+    mix(take, noise(rate, 0.04f, consonant, 11), size_t((1 - consonant) * rate));
+    take.insert(take.begin(), size_t(zeros * rate), 0.f);
+    Clip clip{take, rate};
+    QString error;
+    Levels levels{};
+    QVERIFY2(FinishTake(clip, error, &levels, file ? Quiet::Digital : Quiet::Room), qPrintable(error));
+    QCOMPARE(clip.rate, PackRate);
+    const double seconds = double(clip.samples.size()) / PackRate;
+    QVERIFY2(std::abs(seconds - (0.05 + kept + 0.2)) <= 0.05, qPrintable(QString::number(seconds)));
+    // The margins are silence, whatever the room.
+    QCOMPARE(*std::max_element(clip.samples.begin(), clip.samples.begin() + PackRate / 20), 0.f);
+    QCOMPARE(*std::max_element(clip.samples.end() - PackRate / 5, clip.samples.end()), 0.f);
+    const LoudnessReading reading = MeasureLoudness(clip.samples, clip.rate);
+    QVERIFY2(std::abs(reading.lufs - PackLevel) <= 0.05, qPrintable(QString::number(reading.lufs)));
+    QVERIFY(reading.truePeak <= PeakCeiling + 0.01);
+    QCOMPARE(levels.written, reading.lufs);
+    QVERIFY2(levels.read > -12 && levels.read < -8, qPrintable(QString::number(levels.read)));
+}
+
+void TestPakiet::finishTakeRefuses_data()
+{
+    QTest::addColumn<QVector<float>>("samples");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("error");
+    const QString again = QStringLiteral("; nagraj je jeszcze raz, bliżej mikrofonu");
+    QTest::newRow("silence") << QVector<float>(48000, 0.f) << 48000
+                             << "nagranie jest zbyt ciche albo zbyt krótkie (cisza)" + again;
+    QTest::newRow("nothing") << QVector<float>{} << 48000 << "nagranie jest zbyt ciche albo zbyt krótkie (cisza)" + again;
+    QTest::newRow("the room alone, -55 dBFS") << vec(noise(44100, 0.0018f, 2.0)) << 44100
+                                              << "nagranie jest zbyt ciche albo zbyt krótkie (-60.4 LUFS)" + again;
+    QTest::newRow("a whisper far away, -56 dBFS") << vec(sine(16000, 440, 0.0015f, 1.0, 0.5, 0.5)) << 16000
+                                                  << "nagranie jest zbyt ciche albo zbyt krótkie (-60.4 LUFS)" + again;
+    QTest::newRow("a rate no input has") << vec(sine(2000, 440, 0.5f, 1.0)) << 2000
+                                         << "częstotliwość 2000 Hz nie jest częstotliwością nagrania";
+}
+
+void TestPakiet::finishTakeRefuses()
+{
+    QFETCH(QVector<float>, samples);
+    QFETCH(int, rate);
+    QFETCH(QString, error);
+    const Clip take{std::vector<float>(samples.begin(), samples.end()), rate};
+    Clip clip = take;
+    QString said;
+    Levels levels{1, 2};
+    QVERIFY(!FinishTake(clip, said, &levels));
+    QCOMPARE(said, error);
+    // The take as it was, for another try; no levels for a refusal.
+    QVERIFY(clip.samples == take.samples);
+    QCOMPARE(clip.rate, rate);
+    QCOMPARE(levels.read, 1.0);
+}
+
+void TestPakiet::recordRefusesBeforeRecording_data()
+{
+    QTest::addColumn<QString>("target");  // in a folder holding Sylaby/ba.wav
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a file that is there") << "Sylaby/ba.wav" << "BŁĄD  nie mogę zapisać Sylaby/ba.wav: taki plik już istnieje";
+    QTest::newRow("a link that is there") << "Sylaby/link.wav" << "BŁĄD  nie mogę zapisać Sylaby/link.wav: taki plik już istnieje";
+    QTest::newRow("no such folder") << "Sylabizacja/ba.wav" << "BŁĄD  nie ma folderu ";
+    QTest::newRow("not a WAV name") << "Sylaby/ba.mp3" << "BŁĄD  nowe nagranie to plik o nazwie kończącej się na .wav";
+    QTest::newRow("a folder") << "Sylaby" << "BŁĄD  nowe nagranie to plik o nazwie kończącej się na .wav";
+}
+
+void TestPakiet::recordRefusesBeforeRecording()
+{
+    // A parent is told before speaking, not after: no sound server runs
+    // here, so a refusal that came after the microphone would say so.
+    QFETCH(QString, target);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("Sylaby/ba.wav")), tone()));
+    QVERIFY(QFile::link(QStringLiteral("nie-ma.wav"), dir.filePath(QStringLiteral("Sylaby/link.wav"))));
+    const Run run = tool({QStringLiteral("nagraj"), target}, dir.path());
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.output.startsWith(says), qPrintable(run.output));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("Sylaby"))).entryList(QDir::Files | QDir::System | QDir::Hidden),
+             (QStringList{QStringLiteral("ba.wav"), QStringLiteral("link.wav")}));
 }
 
 void TestPakiet::readMono_data()
