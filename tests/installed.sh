@@ -19,15 +19,20 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 share=$tmp/usr/share
 # Hints too: two main categories show the game twice in some menus.
-said=$(desktop-file-validate "$share/applications/$id.desktop" 2>&1) && [ -z "$said" ] \
-    || { echo "the desktop entry: $said"; exit 1; }
+for entry in $id local.wyrazogram.Pracownia; do
+    said=$(desktop-file-validate "$share/applications/$entry.desktop" 2>&1) && [ -z "$said" ] \
+        || { echo "the desktop entry $entry: $said"; exit 1; }
+done
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 for f in icons/hicolor/scalable/apps/wyrazogram.svg icons/hicolor/48x48/apps/wyrazogram.png \
+         icons/hicolor/scalable/apps/wyrazogram-pracownia.svg icons/hicolor/48x48/apps/wyrazogram-pracownia.png \
          doc/wyrazogram/poradnik.html doc/wyrazogram/plansza.png wyrazogram/pack/Zasoby/zle.wav; do
     [ -s "$share/$f" ] || { echo "missing: $f"; exit 1; }
 done
 
-[ -x "$tmp/usr/bin/wyrazogram-pakiet" ] || { echo "missing: wyrazogram-pakiet"; exit 1; }
+for program in wyrazogram-pakiet wyrazogram-pracownia; do
+    [ -x "$tmp/usr/bin/$program" ] || { echo "missing: $program"; exit 1; }
+done
 # The sound module, where the program looks for it.
 [ -n "$(find "$tmp/usr/lib" -path '*/wyrazogram/wyrazogram-sound.so')" ] || { echo "missing: the sound module"; exit 1; }
 "$tmp/usr/bin/wyrazogram-pakiet" sprawdz "$share/wyrazogram/pack" >/dev/null \

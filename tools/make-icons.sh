@@ -8,3 +8,6 @@ rsvg-convert -w 150 -h 150 wyrazogram.svg -o logo.png
 for size in 16 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" wyrazogram.svg -o "wyrazogram-$size.png"
 done
+for size in 16 32 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" wyrazogram-pracownia.svg -o "wyrazogram-pracownia-$size.png"
+done

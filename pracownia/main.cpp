@@ -1,0 +1,45 @@
+#include "application.h"
+#include "platform.h"
+#include "soundengine.h"
+#include "workshopwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("wyrazogram-pracownia"));
+    QApplication::setDesktopFileName(QStringLiteral("local.wyrazogram.Pracownia"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("wyrazogram-pracownia")));
+    QuitOnTerminationSignals();
+    SetUpProgram();
+    ModuleSoundEngine sound;
+    setSoundEngine(&sound);
+    int result = 0;
+    {
+        WorkshopWindow window;
+        window.show();
+        // A folder named on the command line, or the game's own.
+        const QStringList args = app.arguments().mid(1);
+        QString error;
+        const QString folder = args.isEmpty() ? DefaultWorkFolder(error) : args.first();
+        if (!folder.isEmpty())
+            window.openFolder(folder);
+        else
+            platform().messageBox(error, window.windowTitle(), Platform::MbWarning);
+        result = app.exec();
+    }
+    setSoundEngine(nullptr);
+    if (!sound.close()) {
+        // The sound server holds the audio thread: nothing left to save.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
+}

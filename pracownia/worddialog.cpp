@@ -1,0 +1,634 @@
+#include "worddialog.h"
+
+#include "catalogue.h"
+#include "packcheck.h"
+#include "packlayout.h"
+#include "packrecording.h"
+#include "photo.h"
+#include "platform.h"
+#include "recorder.h"
+#include "soundengine.h"
+#include "speech.h"
+#include "spliteditor.h"
+#include "squarecropper.h"
+#include "syllables.h"
+#include "userfolder.h"
+#include "wavfile.h"
+#include "wordfiles.h"
+#include "wordname.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaDevices>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Wyrazogram – pracownia rodzica");
+
+QString rowTitle(const QString &what, const QString &text)
+{
+    if (what == u"wyraz")
+        return QStringLiteral("Wyraz „%1”").arg(text);
+    if (what == u"sylabizacja")
+        return QStringLiteral("Sylabami „%1”").arg(text);
+    return QStringLiteral("Sylaba „%1”").arg(text);
+}
+
+} // namespace
+
+RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &text, const QString &path,
+                     const QString &standIn)
+    : m_dialog(dialog), m_what(what), m_text(text), m_path(path), m_standIn(standIn)
+{
+    setObjectName(what);
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 2, 0 , 2);
+    auto *title = new QLabel(rowTitle(what, text));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setMinimumWidth(150);
+    m_state = new QLabel;
+    m_state->setWordWrap(true);
+    m_meter = new QProgressBar;
+    m_meter->setRange(0, 100);
+    m_meter->setTextVisible(false);
+    m_meter->setFixedHeight(8);
+    m_meter->setToolTip(QStringLiteral("Poziom dźwięku z mikrofonu"));
+    m_recordButton = new QPushButton(QStringLiteral("● Nagraj"));
+    m_stopButton = new QPushButton(QStringLiteral("■ Stop"));
+    m_playButton = new QPushButton(QStringLiteral("▶ Odtwórz"));
+    m_synthButton = new QPushButton(QStringLiteral("Powiedz syntezatorem"));
+    m_recordButton->setObjectName(QStringLiteral("nagraj"));
+    m_stopButton->setObjectName(QStringLiteral("stop"));
+    m_playButton->setObjectName(QStringLiteral("odtworz"));
+    m_synthButton->setObjectName(QStringLiteral("syntezator"));
+    m_stopButton->setEnabled(false);
+    m_synthButton->setVisible(!dialog->espeak().isEmpty());
+    layout->addWidget(title, 0, 0);
+    layout->addWidget(m_recordButton, 0, 1);
+    layout->addWidget(m_stopButton, 0, 2);
+    layout->addWidget(m_playButton, 0, 3);
+    layout->addWidget(m_synthButton, 0, 4);
+    layout->addWidget(m_state, 1, 0, 1, 5);
+    layout->addWidget(m_meter, 2, 0, 1, 5);
+    layout->setColumnStretch(0, 1);
+    connect(m_recordButton, &QPushButton::clicked, this, &RecordRow::record);
+    connect(m_stopButton, &QPushButton::clicked, this, &RecordRow::stop);
+    connect(m_playButton, &QPushButton::clicked, this, &RecordRow::play);
+    connect(m_synthButton, &QPushButton::clicked, this, &RecordRow::synthesize);
+    showState(QString());
+}
+
+bool RecordRow::existing() const
+{
+    const QFileInfo file(m_path);
+    return file.exists() || file.isSymLink();
+}
+
+QString RecordRow::state() const { return m_state->text(); }
+
+void RecordRow::showState(const QString &text, bool bad)
+{
+    QString shown = text;
+    if (shown.isEmpty()) {
+        if (hasTake())
+            shown = existing() ? QStringLiteral("Nowe nagranie (%1 s); zastąpi obecne po zapisaniu.")
+                                     .arg(double(m_take.samples.size()) / std::max(1, m_take.rate), 0, 'f', 1)
+                               : QStringLiteral("Nowe nagranie (%1 s); zostanie zachowane po zapisaniu.")
+                                     .arg(double(m_take.samples.size()) / std::max(1, m_take.rate), 0, 'f', 1);
+        else if (m_saved)
+            shown = QStringLiteral("Zapisane.");
+        else if (existing())
+            shown = QFileInfo(m_path).isSymLink() ? QStringLiteral("Jest nagranie dołączone do gry.")
+                                                  : QStringLiteral("Jest nagranie.");
+        else if (!m_standIn.isEmpty() && QFileInfo::exists(m_standIn))
+            shown = QStringLiteral("Gra użyje nagrania całego wyrazu.");
+        else
+            shown = QStringLiteral("Brak nagrania.");
+    }
+    m_state->setText(shown);
+    m_state->setStyleSheet(bad ? QStringLiteral("color: #b00000;") : QString());
+    m_playButton->setEnabled(hasTake() || existing());
+}
+
+void RecordRow::setMicrophone(bool available)
+{
+    m_recordButton->setEnabled(available);
+    m_recordButton->setToolTip(available ? QString() : QStringLiteral("Nie znaleziono mikrofonu."));
+    if (!available && !hasTake() && !existing())
+        showState(QStringLiteral("Brak nagrania. Nie znaleziono mikrofonu: podłącz go")
+                      + (m_dialog->espeak().isEmpty() ? QStringLiteral(".") : QStringLiteral(" albo użyj syntezatora.")));
+}
+
+void RecordRow::record() { m_dialog->startRecording(this); }
+
+void RecordRow::stop()
+{
+    if (m_dialog->recordingRow() == this)
+        m_dialog->stopRecording();
+}
+
+void RecordRow::setRecording(bool recording)
+{
+    m_stopButton->setEnabled(recording);
+    m_recordButton->setEnabled(!recording);
+    m_synthButton->setEnabled(!recording);
+    m_meter->setValue(0);
+    m_heard = false;
+    if (recording)
+        showState(QStringLiteral("Włączam mikrofon…"));
+}
+
+void RecordRow::setLevel(double level)
+{
+    m_meter->setValue(int(std::clamp(level, 0.0, 1.0) * 100));
+    if (m_heard)
+        return;
+    // The microphone delivers: a second's countdown, and the first sound is never cut.
+    m_heard = true;
+    showState(QStringLiteral("Uwaga… za sekundę mów."));
+    QTimer::singleShot(1000, this, [this] {
+        if (m_dialog->recordingRow() == this)
+            showState(QStringLiteral("Mów teraz! Potem kliknij „Stop”."));
+    });
+}
+
+void RecordRow::recorded(Clip clip)
+{
+    QString error;
+    if (!FinishTake(clip, error)) {
+        if (!error.isEmpty())
+            error[0] = error[0].toUpper();
+        showState(error + (hasTake() ? QStringLiteral(" Poprzednie nagranie zostało.") : QString()), true);
+        return;
+    }
+    setTake(clip);
+}
+
+void RecordRow::recordingFailed(const QString &reason)
+{
+    showState(reason + (hasTake() ? QStringLiteral(" Poprzednie nagranie zostało.") : QString()), true);
+}
+
+void RecordRow::setTake(const Clip &clip)
+{
+    const QByteArray wav = EncodeWav16(clip.samples, clip.rate);
+    if (wav.isEmpty()) {
+        showState(QStringLiteral("Nie udało się przygotować nagrania."), true);
+        return;
+    }
+    // Played back from a file of its own, as the game plays recordings.
+    const QString file = QDir(m_dialog->scratch()).filePath(QStringLiteral("%1.wav").arg(quintptr(this), 0, 16));
+    QString error;
+    QFile::remove(file);
+    if (!WriteNewFile(file, wav, error)) {
+        showState(error, true);
+        return;
+    }
+    m_take = clip;
+    m_wav = wav;
+    m_playFile = file;
+    m_saved = false;
+    showState(QString());
+    emit takeChanged();
+}
+
+void RecordRow::markSaved()
+{
+    m_take = Clip();
+    m_wav.clear();
+    m_saved = true;
+    showState(QString());
+    emit takeChanged();
+}
+
+void RecordRow::play()
+{
+    QString file = hasTake() ? m_playFile : m_path;
+    if (!hasTake() && !existing())
+        file = m_standIn;
+    soundEngine().play([file] { return file; });
+}
+
+void RecordRow::synthesize()
+{
+    QString error;
+    Clip clip;
+    clip.rate = PackRate;
+    const QStringList pieces = m_what == u"sylabizacja" ? m_text.split(u'-') : QStringList{m_text};
+    for (const QString &piece : pieces) {
+        Clip spoken;
+        if (!Speak(m_dialog->espeak(), piece, piece, spoken, error)) {
+            showState(QStringLiteral("Syntezator nie zadziałał: ") + error, true);
+            return;
+        }
+        TrimSilence(spoken);
+        Append(clip, spoken, 300);
+    }
+    recorded(clip);
+}
+
+WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *parent)
+    : QDialog(parent), m_work(work), m_picture(picture), m_recorder(new Recorder(this))
+{
+    setWindowTitle(picture.isEmpty() ? QStringLiteral("Nowy wyraz") : QStringLiteral("Nagrania: ") + StripExtension(picture));
+    m_espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    auto *outer = new QHBoxLayout(this);
+
+    auto *left = new QVBoxLayout;
+    if (picture.isEmpty()) {
+        m_photoButton = new QPushButton(QStringLiteral("Wybierz zdjęcie…"));
+        m_photoButton->setObjectName(QStringLiteral("zdjecie"));
+        m_cropper = new SquareCropper;
+        m_cropper->setMinimumSize(300, 300);
+        left->addWidget(m_photoButton);
+        left->addWidget(m_cropper, 1);
+        left->addWidget(new QLabel(QStringLiteral("Przesuń ramkę i zmień jej wielkość (narożniki):\nto, co w ramce, zobaczy dziecko.")));
+        connect(m_photoButton, &QPushButton::clicked, this, &WordDialog::choosePhoto);
+    }
+    else {
+        auto *shown = new QLabel;
+        QImage image;
+        QString ignored;
+        LoadPhoto(QDir(PackLayout::resourcesOf(work)).filePath(picture), image, ignored);
+        if (!image.isNull())
+            shown->setPixmap(QPixmap::fromImage(image.scaled(300, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        left->addWidget(shown);
+        left->addStretch();
+    }
+    outer->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    if (picture.isEmpty()) {
+        right->addWidget(new QLabel(QStringLiteral("Wyraz (np. burek):")));
+        m_word = new QLineEdit;
+        m_word->setObjectName(QStringLiteral("wyraz"));
+        QFont f = m_word->font();
+        f.setPointSizeF(f.pointSizeF() * 1.5);
+        m_word->setFont(f);
+        right->addWidget(m_word);
+        right->addWidget(new QLabel(QStringLiteral("Sylaby: kliknij między literami, aby podzielić albo połączyć.")));
+        m_split = new SplitEditor;
+        auto *splitScroll = new QScrollArea;
+        splitScroll->setWidget(m_split);
+        splitScroll->setFrameShape(QFrame::NoFrame);
+        splitScroll->setFixedHeight(m_split->sizeHint().height() + 20);
+        right->addWidget(splitScroll);
+        m_verdict = new QLabel;
+        m_verdict->setObjectName(QStringLiteral("ocena"));
+        m_verdict->setWordWrap(true);
+        right->addWidget(m_verdict);
+        connect(m_word, &QLineEdit::textEdited, this, &WordDialog::wordEdited);
+        connect(m_split, &SplitEditor::splitChanged, this, [this] {
+            updateVerdict();
+            rebuildRows();
+        });
+    }
+    auto *mic = new QHBoxLayout;
+    mic->addWidget(new QLabel(QStringLiteral("Mikrofon:")));
+    m_microphones = new QComboBox;
+    m_microphones->setObjectName(QStringLiteral("mikrofon"));
+    mic->addWidget(m_microphones, 1);
+    right->addLayout(mic);
+
+    auto *rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->addStretch();
+    auto *rowsScroll = new QScrollArea;
+    rowsScroll->setWidget(rows);
+    rowsScroll->setWidgetResizable(true);
+    right->addWidget(rowsScroll, 1);
+
+    m_status = new QLabel;
+    m_status->setWordWrap(true);
+    m_status->setObjectName(QStringLiteral("stan"));
+    right->addWidget(m_status);
+    auto *buttons = new QHBoxLayout;
+    auto *saveButton = new QPushButton(QStringLiteral("Zapisz"));
+    saveButton->setObjectName(QStringLiteral("zapisz"));
+    auto *closeButton = new QPushButton(QStringLiteral("Zamknij"));
+    closeButton->setObjectName(QStringLiteral("zamknij"));
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(closeButton);
+    right->addLayout(buttons);
+    outer->addLayout(right, 2);
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (save())
+            accept();
+    });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(m_recorder, &Recorder::level, this, [this](double level) {
+        if (m_recordingRow)
+            m_recordingRow->setLevel(level);
+    });
+    connect(m_recorder, &Recorder::failed, this, [this](const QString &reason) {
+        RecordRow *row = m_recordingRow;
+        m_recordingRow = nullptr;
+        if (row) {
+            row->setRecording(false);
+            row->recordingFailed(reason);
+        }
+        refreshMicrophones();
+    });
+    connect(m_recorder, &Recorder::finished, this, [this] {
+        RecordRow *row = m_recordingRow;
+        m_recordingRow = nullptr;
+        if (row) {
+            row->setRecording(false);
+            row->recorded(m_recorder->packRateTake());
+        }
+    });
+    auto *devices = new QMediaDevices(this);
+    connect(devices, &QMediaDevices::audioInputsChanged, this, &WordDialog::refreshMicrophones);
+    connect(m_microphones, &QComboBox::activated, this, [this](int i) {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        if (i >= 0 && i < inputs.size())
+            m_recorder->setDevice(inputs[i]);
+    });
+    refreshMicrophones();
+    rebuildRows();
+    const QRect room = screen()->availableGeometry();
+    resize(std::min(940, room.width() - 20), std::min(560, room.height() - 40));
+}
+
+WordDialog::~WordDialog()
+{
+    // Nothing records into a row that is gone.
+    m_recordingRow = nullptr;
+    m_recorder->stop();
+}
+
+void WordDialog::refreshMicrophones()
+{
+    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+    const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
+    m_microphones->clear();
+    int chosen = 0;
+    for (int i = 0; i < inputs.size(); ++i) {
+        m_microphones->addItem(inputs[i].description());
+        if (inputs[i] == preferred)
+            chosen = i;
+    }
+    if (inputs.isEmpty())
+        m_microphones->addItem(QStringLiteral("(nie znaleziono mikrofonu)"));
+    else {
+        m_microphones->setCurrentIndex(chosen);
+        m_recorder->setDevice(inputs[chosen]);
+    }
+    m_microphones->setEnabled(!inputs.isEmpty());
+    for (RecordRow *row : m_rows)
+        row->setMicrophone(!inputs.isEmpty());
+}
+
+void WordDialog::choosePhoto()
+{
+    auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz zdjęcie"),
+                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                    QStringLiteral("Zdjęcia (*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG);;Wszystkie pliki (*)"));
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) { loadPhoto(path); });
+    chooser->open();
+}
+
+bool WordDialog::loadPhoto(const QString &path)
+{
+    QImage photo;
+    QString error;
+    if (!LoadPhoto(path, photo, error)) {
+        platform().messageBox(error, Caption, Platform::MbWarning);
+        return false;
+    }
+    m_photo = photo;
+    m_cropper->setPhoto(photo);
+    updateVerdict();
+    return true;
+}
+
+void WordDialog::setWord(const QString &typed)
+{
+    m_word->setText(typed);
+    wordEdited();
+}
+
+void WordDialog::wordEdited()
+{
+    const QString typed = Composed(m_word->text().trimmed());
+    // Hyphens typed in are the parent's own split.
+    const QStringList split = typed.contains(u'-') ? typed.split(u'-', Qt::SkipEmptyParts) : SuggestSyllables(typed);
+    m_split->setSyllables(typed.isEmpty() ? QStringList() : split);
+    m_split->parentWidget()->parentWidget()->setFixedHeight(m_split->sizeHint().height() + 20);
+    updateVerdict();
+    rebuildRows();
+}
+
+QString WordDialog::pictureName() const
+{
+    if (!m_picture.isEmpty())
+        return m_picture;
+    return m_verdictText.isEmpty() ? m_split->syllables().join(u'-') + QStringLiteral(".jpg") : QString();
+}
+
+QString WordDialog::verdict() const { return m_verdictText; }
+
+void WordDialog::updateVerdict()
+{
+    if (!m_split)
+        return;
+    const QString letters = m_split->syllables().join(QString());
+    const QString name = m_split->syllables().join(u'-') + QStringLiteral(".jpg");
+    QString text;
+    if (letters.isEmpty())
+        text = QStringLiteral("Wpisz wyraz.");
+    else if (!PictureNameMessage(name).isEmpty())
+        text = PictureNameMessage(name).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    else if (!LooksLikeAWord(name))
+        text = QStringLiteral("Wyraz może mieć tylko litery i musi mieć samogłoskę.");
+    else {
+        const QString resources = PackLayout::resourcesOf(m_work);
+        QStringList there = ListPictures(resources);
+        const QString pack = InstalledPackFolder();
+        if (!pack.isEmpty())
+            there << ListPictures(PackLayout::resourcesOf(pack));
+        const QString same = PictureNamed(there, name);
+        if (!same.isEmpty())
+            text = QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
+    }
+    m_verdictText = text;
+    m_verdict->setText(text.isEmpty() ? QStringLiteral("✓ Gra przyjmie ten wyraz: %1").arg(name) : text);
+    m_verdict->setStyleSheet(text.isEmpty() ? QStringLiteral("color: #1e8232;") : QStringLiteral("color: #b00000;"));
+}
+
+void WordDialog::rebuildRows()
+{
+    QString picture = m_picture;
+    if (picture.isEmpty() && m_split) {
+        const QString letters = m_split->syllables().join(QString());
+        picture = letters.isEmpty() ? QString() : m_split->syllables().join(u'-') + QStringLiteral(".jpg");
+        if (CheckPictureName(picture) != NameVerdict::Ok)
+            picture.clear();
+    }
+    QList<RecordRow *> kept;
+    QList<RecordRow *> rows;
+    if (!picture.isEmpty()) {
+        const QString resources = PackLayout::resourcesOf(m_work);
+        const QList<PackReport::Recording> recordings = RecordingsOf(picture, m_work, resources);
+        const QStringList syllables = SplitSyllables(Composed(picture));
+        for (const PackReport::Recording &r : recordings) {
+            // A one-syllable word is all one recording: the game uses the word's.
+            if (syllables.size() == 1 && r.what != u"wyraz")
+                continue;
+            const QString what = r.what.startsWith(QStringLiteral("sylaba ")) ? QStringLiteral("sylaba") : r.what;
+            const QString text = r.what == u"wyraz" ? syllables.join(QString())
+                : r.what == u"sylabizacja"          ? syllables.join(u'-')
+                                                    : r.what.mid(7);
+            RecordRow *same = nullptr;
+            for (RecordRow *old : m_rows)
+                if (old->path() == r.path && old->text() == text)
+                    same = old;
+            if (same) {
+                rows << same;
+                kept << same;
+                continue;
+            }
+            auto *row = new RecordRow(this, what, text, r.path, r.standIn);
+            rows << row;
+        }
+    }
+    for (RecordRow *old : m_rows)
+        if (!kept.contains(old)) {
+            if (m_recordingRow == old)
+                stopRecording();
+            old->deleteLater();
+        }
+    for (RecordRow *row : rows)
+        m_rowsLayout->removeWidget(row);
+    for (int i = 0; i < rows.size(); ++i)
+        m_rowsLayout->insertWidget(i, rows[i]);
+    m_rows = rows;
+    const bool microphone = !QMediaDevices::audioInputs().isEmpty();
+    for (RecordRow *row : m_rows)
+        row->setMicrophone(microphone);
+}
+
+RecordRow *WordDialog::row(const QString &what) const
+{
+    for (RecordRow *r : m_rows)
+        if (r->objectName() == what || (r->objectName() == u"sylaba" && what == QStringLiteral("sylaba ") + r->text()))
+            return r;
+    return nullptr;
+}
+
+void WordDialog::startRecording(RecordRow *row)
+{
+    if (m_recordingRow)
+        stopRecording();
+    QString error;
+    if (!m_recorder->start(error)) {
+        row->recordingFailed(error);
+        return;
+    }
+    m_recordingRow = row;
+    row->setRecording(true);
+}
+
+void WordDialog::stopRecording() { m_recorder->stop(); }
+
+bool WordDialog::unsaved() const
+{
+    if (m_picture.isEmpty() && !m_photo.isNull() && !m_pictureSaved)
+        return true;
+    for (RecordRow *row : m_rows)
+        if (row->hasTake())
+            return true;
+    return m_recordingRow != nullptr;
+}
+
+bool WordDialog::save()
+{
+    if (m_recordingRow)
+        stopRecording();
+    const QString picture = pictureName();
+    if (picture.isEmpty()) {
+        m_status->setText(QStringLiteral("Nie można zapisać: ") + m_verdictText);
+        return false;
+    }
+    QByteArray jpg;
+    if (m_picture.isEmpty() && !m_pictureSaved) {
+        if (m_photo.isNull()) {
+            m_status->setText(QStringLiteral("Nie można zapisać: wybierz zdjęcie."));
+            return false;
+        }
+        jpg = EncodePicture(SquarePicture(m_photo, m_cropper->square()));
+    }
+    QList<RecordingFile> files;
+    QStringList replaced;
+    for (RecordRow *row : m_rows)
+        if (row->hasTake()) {
+            files.append({row->path(), row->wav(), row->existing()});
+            if (row->existing())
+                replaced << QFileInfo(row->path()).fileName();
+        }
+    if (!replaced.isEmpty()
+        && !platform().ask(QStringLiteral("Nowe nagrania zastąpią te, które już są: %1.\n"
+                                          "Nagrania dołączone do gry pozostaną w pakiecie; gra użyje Twoich. Zastąpić?")
+                               .arg(replaced.join(QStringLiteral(", "))),
+                           Caption)) {
+        m_status->setText(QStringLiteral("Nic nie zapisano."));
+        return false;
+    }
+    QStringList written;
+    QString error;
+    const bool ok = SaveWord(m_work, picture, jpg, files, written, error);
+    for (RecordRow *row : m_rows)
+        if (written.contains(row->path()))
+            row->markSaved();
+    if (written.contains(QDir(PackLayout::resourcesOf(m_work)).filePath(picture)))
+        m_pictureSaved = true;
+    // Recordings written under this name tie the word to it.
+    if (m_word && !written.isEmpty()) {
+        m_word->setEnabled(false);
+        m_split->setEnabled(false);
+        m_photoButton->setEnabled(!m_pictureSaved);
+    }
+    if (!ok) {
+        m_status->setText(QStringLiteral("Nie udało się zapisać wszystkiego: %1\nTo, czego nie zapisano, nadal tu jest: "
+                                         "zwolnij miejsce albo wybierz inny folder i kliknij „Zapisz” jeszcze raz.")
+                              .arg(error));
+        m_status->setStyleSheet(QStringLiteral("color: #b00000;"));
+        platform().messageBox(QStringLiteral("Nie udało się zapisać wszystkiego:\n") + error, Caption, Platform::MbError);
+        return false;
+    }
+    m_savedPicture = picture;
+    m_status->setStyleSheet(QString());
+    m_status->setText(QStringLiteral("Zapisano."));
+    return true;
+}
+
+void WordDialog::done(int result)
+{
+    if (result != QDialog::Accepted && unsaved()
+        && !platform().ask(QStringLiteral("Zamknąć bez zapisywania? Nowe zdjęcie i nagrania przepadną."), Caption))
+        return;
+    if (m_recordingRow) {
+        m_recordingRow = nullptr;
+        m_recorder->stop();
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,144 @@
+#pragma once
+#include "clip.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QTemporaryDir>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class Recorder;
+class SplitEditor;
+class SquareCropper;
+class WordDialog;
+
+// One recording of a word (the whole word, a syllable, the word said
+// syllable by syllable): recorded, played back, recorded again, or said by
+// the speech synthesizer. A take stays in memory until the word is saved.
+class RecordRow : public QWidget
+{
+    Q_OBJECT
+public:
+    RecordRow(WordDialog *dialog, const QString &what, const QString &text, const QString &path, const QString &standIn);
+    QString path() const { return m_path; }
+    QString text() const { return m_text; }
+    // A take made and not yet saved.
+    bool hasTake() const { return !m_wav.isEmpty(); }
+    QByteArray wav() const { return m_wav; }
+    const Clip &take() const { return m_take; }
+    // A file there already: the pack's (a link) or the parent's own.
+    bool existing() const;
+    void markSaved();
+    void setMicrophone(bool available);
+    QString state() const;
+
+    // Recording through the dialog's one microphone.
+    void record();
+    void stop();
+    void play();
+    void synthesize();
+    // What the recorder hands back; a failure keeps the take there was.
+    void recorded(Clip clip);
+    void recordingFailed(const QString &reason);
+    void setLevel(double level);
+    void setRecording(bool recording);
+
+    QPushButton *recordButton() const { return m_recordButton; }
+    QPushButton *stopButton() const { return m_stopButton; }
+    QPushButton *playButton() const { return m_playButton; }
+    QPushButton *synthButton() const { return m_synthButton; }
+
+signals:
+    void takeChanged();
+
+private:
+    void setTake(const Clip &clip);
+    void showState(const QString &text, bool bad = false);
+
+    WordDialog *m_dialog;
+    QString m_what;
+    QString m_text;
+    QString m_path;
+    QString m_standIn;
+    Clip m_take;
+    QByteArray m_wav;
+    QString m_playFile;
+    QLabel *m_state;
+    QProgressBar *m_meter;
+    QPushButton *m_recordButton;
+    QPushButton *m_stopButton;
+    QPushButton *m_playButton;
+    QPushButton *m_synthButton;
+    bool m_saved = false;
+    bool m_heard = false;
+};
+
+// A new word from a photo, or the recordings of a word that is there.
+class WordDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // picture empty: a new word.
+    WordDialog(const QString &work, const QString &picture, QWidget *parent = nullptr);
+    ~WordDialog() override;
+
+    // The photo to crop; false, with the reason shown, when it is none.
+    bool loadPhoto(const QString &path);
+    void setWord(const QString &typed);
+    // The picture's name the word and its split make ("cho-in-ka.jpg"), or
+    // empty with the reason in verdict().
+    QString pictureName() const;
+    QString verdict() const;
+    QList<RecordRow *> rows() const { return m_rows; }
+    RecordRow *row(const QString &what) const;
+    SplitEditor *splitEditor() const { return m_split; }
+    SquareCropper *cropper() const { return m_cropper; }
+    QLineEdit *wordEdit() const { return m_word; }
+    QComboBox *microphones() const { return m_microphones; }
+    // Whatever was made and not saved: a photo or a take.
+    bool unsaved() const;
+    // Writes what there is; true when all of it is written.
+    bool save();
+    QString savedPicture() const { return m_savedPicture; }
+    QString espeak() const { return m_espeak; }
+    QString scratch() const { return m_scratch.path(); }
+
+    // The one microphone, lent to a row at a time.
+    void startRecording(RecordRow *row);
+    void stopRecording();
+    RecordRow *recordingRow() const { return m_recordingRow; }
+
+public slots:
+    void choosePhoto();
+    void done(int result) override;
+
+private:
+    void wordEdited();
+    void rebuildRows();
+    void refreshMicrophones();
+    void updateVerdict();
+
+    QString m_work;
+    QString m_picture;  // the word's, when it is there already
+    QString m_savedPicture;
+    QImage m_photo;
+    bool m_pictureSaved = false;
+    QString m_espeak;
+    QTemporaryDir m_scratch;
+    SquareCropper *m_cropper = nullptr;
+    QPushButton *m_photoButton = nullptr;
+    QLineEdit *m_word = nullptr;
+    SplitEditor *m_split = nullptr;
+    QLabel *m_verdict = nullptr;
+    QComboBox *m_microphones = nullptr;
+    QLabel *m_status = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QList<RecordRow *> m_rows;
+    Recorder *m_recorder = nullptr;
+    RecordRow *m_recordingRow = nullptr;
+    QString m_verdictText;
+};

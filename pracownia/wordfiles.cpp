@@ -1,0 +1,148 @@
+#include "wordfiles.h"
+
+#include "catalogue.h"
+#include "packcheck.h"
+#include "packlayout.h"
+#include "userfolder.h"
+#include "wavfile.h"
+#include "wordname.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// A file of the parent's own: there, and not a link into the pack.
+bool ownFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+// The recordings that belong to this word alone: the whole word and the
+// syllabified one (a syllable may serve many words).
+QStringList ownRecordings(const QString &work, const QString &picture)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    const QList<PackReport::Recording> recordings = RecordingsOf(picture, work, resources);
+    return {recordings.first().path, recordings.last().path};
+}
+
+} // namespace
+
+QList<WorkshopWord> ListWorkshopWords(const QString &work)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    QList<WorkshopWord> words;
+    for (const QString &picture : ListPictures(resources)) {
+        const QString path = QDir(resources).filePath(picture);
+        words.append({picture, path, IsBundledPicture(QFileInfo(path)), false});
+    }
+    const QString pack = InstalledPackFolder();
+    if (!pack.isEmpty() && IsInstalledWorkingFolder(work)) {
+        const QString packPictures = PackLayout::resourcesOf(pack);
+        const QStringList hidden = ReadHiddenList(work);
+        for (const QString &picture : ListPictures(packPictures)) {
+            const bool there = std::any_of(words.begin(), words.end(), [&](const WorkshopWord &w) {
+                return Composed(w.picture) == Composed(picture);
+            });
+            if (!there && IsHidden(hidden, picture))
+                words.append({picture, QDir(packPictures).filePath(picture), true, true});
+        }
+        // In the catalogue's own order, the hidden among the others.
+        std::stable_sort(words.begin(), words.end(),
+                         [](const WorkshopWord &a, const WorkshopWord &b) { return PolishLess(a.picture, b.picture); });
+    }
+    return words;
+}
+
+bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
+              QStringList &written, QString &error)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    if (!QFileInfo(resources).isDir()) {
+        error = QStringLiteral("Nie ma folderu gry: %1").arg(native(resources));
+        return false;
+    }
+    // A folder with Zasoby is a game's; its recordings' folders may be new.
+    const PackLayout layout(work, resources);
+    for (const QString &folder : {layout.syllableFolder(), layout.syllabifiedFolder()})
+        if (!QDir().mkpath(folder)) {
+            error = QStringLiteral("Nie mogę utworzyć folderu %1").arg(native(folder));
+            return false;
+        }
+    for (const RecordingFile &r : recordings) {
+        if (!WriteWholeFile(r.path, r.wav, r.replace, error))
+            return false;
+        written << r.path;
+    }
+    if (!jpg.isEmpty()) {
+        const QString path = QDir(resources).filePath(picture);
+        if (!WriteNewFile(path, jpg, error))
+            return false;
+        written << path;
+    }
+    return true;
+}
+
+bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    const QString from = QDir(resources).filePath(picture);
+    if (!ownFile(from)) {
+        error = QStringLiteral("%1 nie jest własnym obrazkiem w folderze %2").arg(picture, native(resources));
+        return false;
+    }
+    const QStringList oldRecordings = ownRecordings(work, picture);
+    const QStringList newRecordings = ownRecordings(work, newPicture);
+    QList<QPair<QString, QString>> moves;
+    for (int i = 0; i < oldRecordings.size(); ++i)
+        if (ownFile(oldRecordings[i]) && oldRecordings[i] != newRecordings[i])
+            moves.append({oldRecordings[i], newRecordings[i]});
+    // The picture last: until it moves, the game knows the word by its old name.
+    moves.append({from, QDir(resources).filePath(newPicture)});
+    QList<QPair<QString, QString>> done;
+    for (const auto &move : moves) {
+        if (!RenameNew(move.first, move.second, error)) {
+            for (auto it = done.rbegin(); it != done.rend(); ++it)
+                QFile::rename(it->second, it->first);
+            return false;
+        }
+        done.append(move);
+    }
+    return true;
+}
+
+bool RemoveWord(const QString &work, const QString &picture, QString &error)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    const QString path = QDir(resources).filePath(picture);
+    if (!ownFile(path)) {
+        error = QStringLiteral("%1 nie jest własnym obrazkiem w folderze %2").arg(picture, native(resources));
+        return false;
+    }
+    // The picture first: without it the game no longer deals the word.
+    if (!QFile::remove(path)) {
+        error = QStringLiteral("Nie mogę usunąć %1").arg(native(path));
+        return false;
+    }
+    for (const QString &r : ownRecordings(work, picture))
+        if (ownFile(r))
+            QFile::remove(r);
+    QStringList others;
+    for (const QString &p : ListPictures(resources))
+        others << SplitSyllables(Composed(p));
+    for (const PackReport::Recording &r : RecordingsOf(picture, work, resources)) {
+        if (!r.what.startsWith(QStringLiteral("sylaba ")))
+            continue;
+        const QString syllable = r.what.mid(7);
+        if (!others.contains(syllable) && ownFile(r.path) && r.path != ownRecordings(work, picture).first())
+            QFile::remove(r.path);
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The words of a game's folder as the workshop shows and changes them. The
+// game reads a word from three places (see PackLayout): its picture, and its
+// recordings in Zasoby, Sylaby and Sylabizacja.
+struct WorkshopWord
+{
+    QString picture;   // "cho-in-ka.jpg"
+    QString path;      // where the picture is (the pack's own, for a hidden one)
+    bool bundled = false;
+    bool hidden = false;
+};
+
+// The folder's pictures, and the bundled ones taken out of the child's set,
+// in Polish alphabetical order.
+QList<WorkshopWord> ListWorkshopWords(const QString &work);
+
+// One recording to write: a new file, or one the parent chose to replace.
+struct RecordingFile
+{
+    QString path;
+    QByteArray wav;
+    bool replace = false;
+};
+
+// Writes the recordings, then the picture (jpg; empty when it is there
+// already), so that the game never deals half a word. Each file is whole or
+// not there; a bundled file is never changed (its link is replaced by the
+// parent's own file). Stops at the first failure with the reason in Polish;
+// written holds what was written before it.
+bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
+              QStringList &written, QString &error);
+
+// A word of the parent's own under a new name: its picture and its own
+// recordings (the whole word, the syllabified word) move together, or none.
+bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error);
+
+// A word of the parent's own removed: its picture, its whole and
+// syllabified recordings, and those of its syllables that no other word
+// uses and that are the parent's own files.
+bool RemoveWord(const QString &work, const QString &picture, QString &error);

@@ -1,0 +1,196 @@
+#include "wordmodel.h"
+
+#include "packcheck.h"
+#include "packlayout.h"
+#include "pictureloader.h"
+#include "wordname.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// How the pack check names a recording, as a parent would.
+QString recordingName(const QString &what)
+{
+    if (what == u"wyraz")
+        return QStringLiteral("wyrazu");
+    if (what == u"sylabizacja")
+        return QStringLiteral("wyrazu czytanego sylabami");
+    return QStringLiteral("sylaby „%1”").arg(what.mid(QStringLiteral("sylaba ").size()));
+}
+
+bool names(const QString &finding, const PackReport::Recording &r)
+{
+    return finding.startsWith(r.path + u':') || (!r.standIn.isEmpty() && finding.startsWith(r.standIn + u':'));
+}
+
+} // namespace
+
+QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    const PackReport report = CheckPack(work, resources, true);
+    QHash<QString, QStringList> out;
+    for (const QString &refused : report.refused) {
+        const QString picture = refused.section(QStringLiteral(": "), 0, 0);
+        out[picture] << QStringLiteral("Gra nie pokaże tego obrazka: ") + refused.section(QStringLiteral(": "), 1);
+    }
+    for (const QString &picture : report.undecodable)
+        out[picture] << QStringLiteral("Obrazka nie da się otworzyć: plik jest uszkodzony albo nie jest zdjęciem.");
+    for (const QString &picture : report.strange)
+        out[picture] << QStringLiteral("Nazwa nie wygląda na polski wyraz (ma znaki inne niż litery albo nie ma samogłoski).");
+    QList<PackReport::Word> checked = report.words;
+    // Hidden words are not in the folder; their recordings are looked at all the same.
+    for (const WorkshopWord &w : words)
+        if (w.hidden)
+            checked.append({w.picture, RecordingsOf(w.picture, work, resources)});
+    for (const PackReport::Word &w : checked) {
+        QStringList &problems = out[w.picture];
+        QStringList files;
+        for (const PackReport::Recording &r : w.recordings) {
+            // A one-syllable word's recordings are one file: said once.
+            const QString file = QFileInfo::exists(r.path) || r.standIn.isEmpty() ? r.path : r.standIn;
+            if (files.contains(file))
+                continue;
+            files << file;
+            if (!r.present) {
+                problems << QStringLiteral("Brak nagrania %1.").arg(recordingName(r.what));
+                continue;
+            }
+            for (const QString &b : report.broken)
+                if (names(b, r))
+                    problems << QStringLiteral("Nagranie %1 jest uszkodzone, gra go nie odtworzy.").arg(recordingName(r.what));
+            for (const QString &c : report.cut)
+                if (names(c, r))
+                    problems << QStringLiteral("Nagranie %1 jest ucięte (zapis został przerwany).").arg(recordingName(r.what));
+            for (const QString &o : report.offLevel)
+                if (names(o, r))
+                    problems << QStringLiteral("Nagranie %1 jest głośniejsze albo cichsze od innych.").arg(recordingName(r.what));
+        }
+        problems.removeDuplicates();
+    }
+    return out;
+}
+
+WordModel::WordModel(QObject *parent) : QAbstractListModel(parent)
+{
+    // Thumbnails and the check side by side, the window thread left alone.
+    m_pool.setMaxThreadCount(2);
+}
+
+WordModel::~WordModel()
+{
+    stopLoading();
+    m_pool.waitForDone();
+}
+
+// Never waits: a check of a large pack still running finishes unheard.
+void WordModel::stopLoading()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    m_pool.clear();
+}
+
+void WordModel::open(const QString &work)
+{
+    stopLoading();
+    ++m_generation;
+    beginResetModel();
+    m_work = work;
+    m_items.clear();
+    const QList<WorkshopWord> words = ListWorkshopWords(work);
+    for (const WorkshopWord &w : words)
+        m_items.append({w, QImage(), {}});
+    m_thumbnailsLeft = int(m_items.size());
+    m_checkDone = false;
+    endResetModel();
+
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
+    const int generation = m_generation;
+    QStringList paths;
+    for (const WorkshopWord &w : words)
+        paths << w.path;
+    m_pool.start([this, cancel, generation, paths] {
+        // In small batches: the grid fills in order without a signal per picture.
+        constexpr int Batch = 16;
+        for (int first = 0; first < paths.size() && !cancel->load(); first += Batch) {
+            QList<QImage> images;
+            for (int i = first; i < std::min<int>(first + Batch, int(paths.size())) && !cancel->load(); ++i)
+                images << LoadPictureForBox(paths[i], {ThumbnailSize, ThumbnailSize});
+            QMetaObject::invokeMethod(this, [=] { thumbnailsReady(generation, first, images); }, Qt::QueuedConnection);
+        }
+    });
+    m_pool.start([this, cancel, generation, work, words] {
+        const QHash<QString, QStringList> problems = WordFindings(work, words);
+        if (!cancel->load())
+            QMetaObject::invokeMethod(this, [=] { findingsReady(generation, problems); }, Qt::QueuedConnection);
+    });
+    if (m_items.isEmpty()) {
+        emit thumbnailsFilled();
+    }
+}
+
+void WordModel::thumbnailsReady(int generation, int first, const QList<QImage> &images)
+{
+    if (generation != m_generation)
+        return;
+    for (int i = 0; i < images.size() && first + i < m_items.size(); ++i)
+        m_items[first + i].thumbnail = images[i];
+    m_thumbnailsLeft = std::max(0, m_thumbnailsLeft - int(images.size()));
+    emit dataChanged(index(first), index(first + int(images.size()) - 1), {Qt::DecorationRole});
+    if (m_thumbnailsLeft == 0)
+        emit thumbnailsFilled();
+}
+
+void WordModel::findingsReady(int generation, const QHash<QString, QStringList> &problems)
+{
+    if (generation != m_generation)
+        return;
+    for (Item &item : m_items)
+        item.problems = problems.value(item.word.picture);
+    m_checkDone = true;
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0), index(int(m_items.size()) - 1), {ProblemsRole, Qt::ToolTipRole});
+    emit checked();
+}
+
+int WordModel::rowOf(const QString &picture) const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].word.picture == picture)
+            return i;
+    return -1;
+}
+
+int WordModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
+
+QVariant WordModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    const Item &item = m_items.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return Composed(StripExtension(item.word.picture));
+    case Qt::DecorationRole:
+        return item.thumbnail;
+    case Qt::ToolTipRole:
+        return item.problems.join(u'\n');
+    case BundledRole:
+        return item.word.bundled;
+    case HiddenRole:
+        return item.word.hidden;
+    case ProblemsRole:
+        return item.problems;
+    case CheckedRole:
+        return m_checkDone;
+    case PictureRole:
+        return item.word.picture;
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,411 @@
+#include "workshopwindow.h"
+
+#include "catalogue.h"
+#include "packlayout.h"
+#include "platform.h"
+#include "userfolder.h"
+#include "wordfiles.h"
+#include "worddialog.h"
+#include "wordmodel.h"
+#include "wordname.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("Wyrazogram – pracownia rodzica");
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// A cell of the grid: the picture, its syllables, and one line on its state.
+class WordDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static QSize cell() { return {WordModel::ThumbnailSize + 24, WordModel::ThumbnailSize + 58}; }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return cell(); }
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->save();
+        const QRect r = option.rect.adjusted(3, 3, -3, -3);
+        const bool selected = option.state & QStyle::State_Selected;
+        p->setPen(selected ? QPen(option.palette.color(QPalette::Highlight), 3) : QPen(QColor(210, 210, 210)));
+        p->setBrush(selected ? option.palette.color(QPalette::Highlight).lighter(185) : QColor(Qt::white));
+        p->drawRoundedRect(r, 6, 6);
+        const int s = WordModel::ThumbnailSize;
+        const QRect pictureBox(r.left() + (r.width() - s) / 2, r.top() + 6, s, s);
+        const QImage image = index.data(Qt::DecorationRole).value<QImage>();
+        const bool hidden = index.data(WordModel::HiddenRole).toBool();
+        if (image.isNull()) {
+            p->fillRect(pictureBox, QColor(238, 238, 238));
+        }
+        else {
+            const QSize size = image.size().scaled(s, s, Qt::KeepAspectRatio);
+            const QRect at(pictureBox.left() + (s - size.width()) / 2, pictureBox.top() + (s - size.height()) / 2,
+                           size.width(), size.height());
+            p->setOpacity(hidden ? 0.35 : 1.0);
+            p->drawImage(at, image);
+            p->setOpacity(1.0);
+        }
+        QFont f = option.font;
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.15);
+        p->setFont(f);
+        p->setPen(option.palette.color(QPalette::Text));
+        const QRect text(r.left() + 2, pictureBox.bottom() + 4, r.width() - 4, 20);
+        p->drawText(text, Qt::AlignCenter, p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        const QStringList problems = index.data(WordModel::ProblemsRole).toStringList();
+        QString state;
+        QColor colour(90, 90, 90);
+        if (hidden) {
+            state = QStringLiteral("ukryty");
+        }
+        else if (!index.data(WordModel::CheckedRole).toBool()) {
+            state = QStringLiteral("sprawdzam…");
+            colour = QColor(150, 150, 150);
+        }
+        else if (!problems.isEmpty()) {
+            state = problems.size() == 1 ? QStringLiteral("⚠ 1 uwaga") : QStringLiteral("⚠ uwagi: %1").arg(problems.size());
+            colour = QColor(190, 70, 0);
+        }
+        else {
+            state = QStringLiteral("✓ gotowy");
+            colour = QColor(30, 130, 50);
+        }
+        if (!index.data(WordModel::BundledRole).toBool())
+            state += QStringLiteral(" · własny");
+        f = option.font;
+        p->setFont(f);
+        p->setPen(colour);
+        p->drawText(QRect(r.left() + 2, text.bottom() + 2, r.width() - 4, 18), Qt::AlignCenter, state);
+        p->restore();
+    }
+};
+
+bool isGameFolder(const QString &folder) { return QFileInfo(PackLayout::resourcesOf(folder)).isDir(); }
+
+} // namespace
+
+QString DefaultWorkFolder(QString &error)
+{
+    const QString pack = InstalledPackFolder();
+    if (!pack.isEmpty()) {
+        const QString work = UserWorkingFolder();
+        if (work.isEmpty()) {
+            error = QStringLiteral("Nie mogę znaleźć folderu domowego użytkownika (zmienna HOME).");
+            return QString();
+        }
+        // As the game would prepare it: a parent may come here first.
+        error = PrepareUserFolder(pack, work);
+        return error.isEmpty() ? work : QString();
+    }
+    if (isGameFolder(QDir::currentPath()))
+        return QDir::currentPath();
+    error = QStringLiteral("Nie znalazłem folderu gry. Wybierz folder, w którym jest folder Zasoby.");
+    return QString();
+}
+
+WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(new WordModel(this))
+{
+    setWindowTitle(Caption);
+    setObjectName(QStringLiteral("pracownia"));
+    auto *central = new QWidget;
+    auto *outer = new QVBoxLayout(central);
+
+    auto *top = new QHBoxLayout;
+    m_folder = new QLabel;
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *open = new QPushButton(QStringLiteral("Otwórz folder…"));
+    open->setObjectName(QStringLiteral("otworz"));
+    auto *add = new QPushButton(QStringLiteral("Dodaj wyraz…"));
+    add->setObjectName(QStringLiteral("dodaj"));
+    QFont big = add->font();
+    big.setBold(true);
+    add->setFont(big);
+    top->addWidget(new QLabel(QStringLiteral("Folder gry:")));
+    top->addWidget(m_folder, 1);
+    top->addWidget(open);
+    top->addWidget(add);
+    outer->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    m_grid = new QListView;
+    m_grid->setObjectName(QStringLiteral("wyrazy"));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setGridSize(WordDelegate::cell());
+    m_grid->setItemDelegate(new WordDelegate(m_grid));
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setModel(m_model);
+    body->addWidget(m_grid, 1);
+
+    auto *panel = new QWidget;
+    panel->setFixedWidth(280);
+    auto *side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    m_picture = new QLabel;
+    m_picture->setFixedSize(200, 200);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_title = new QLabel;
+    QFont title = m_title->font();
+    title.setPointSizeF(title.pointSizeF() * 1.6);
+    title.setBold(true);
+    m_title->setFont(title);
+    m_kind = new QLabel;
+    m_findings = new QLabel;
+    m_findings->setWordWrap(true);
+    m_findings->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto *findings = new QScrollArea;
+    findings->setWidget(m_findings);
+    findings->setWidgetResizable(true);
+    findings->setFrameShape(QFrame::NoFrame);
+    m_record = new QPushButton(QStringLiteral("Nagrania wyrazu…"));
+    m_record->setObjectName(QStringLiteral("nagrania"));
+    m_hide = new QPushButton(QStringLiteral("Ukryj przed dzieckiem"));
+    m_hide->setObjectName(QStringLiteral("ukryj"));
+    m_rename = new QPushButton(QStringLiteral("Zmień nazwę…"));
+    m_rename->setObjectName(QStringLiteral("zmien"));
+    m_remove = new QPushButton(QStringLiteral("Usuń wyraz…"));
+    m_remove->setObjectName(QStringLiteral("usun"));
+    side->addWidget(m_picture, 0, Qt::AlignHCenter);
+    side->addWidget(m_title);
+    side->addWidget(m_kind);
+    side->addWidget(findings, 1);
+    for (QPushButton *b : {m_record, m_hide, m_rename, m_remove})
+        side->addWidget(b);
+    body->addWidget(panel);
+    outer->addLayout(body, 1);
+    setCentralWidget(central);
+
+    connect(open, &QPushButton::clicked, this, &WorkshopWindow::chooseFolder);
+    connect(add, &QPushButton::clicked, this, &WorkshopWindow::addWord);
+    connect(m_record, &QPushButton::clicked, this, &WorkshopWindow::editRecordings);
+    connect(m_hide, &QPushButton::clicked, this, &WorkshopWindow::toggleHidden);
+    connect(m_rename, &QPushButton::clicked, this, &WorkshopWindow::renameWord);
+    connect(m_remove, &QPushButton::clicked, this, &WorkshopWindow::removeWord);
+    connect(m_grid, &QListView::activated, this, &WorkshopWindow::editRecordings);
+    connect(m_model, &WordModel::modelReset, this, &WorkshopWindow::showDetails);
+    connect(m_model, &WordModel::checked, this, [this] {
+        showDetails();
+        int problems = 0;
+        for (int i = 0; i < m_model->rowCount(); ++i)
+            problems += m_model->problems(i).isEmpty() ? 0 : 1;
+        statusBar()->showMessage(problems ? QStringLiteral("Wyrazów: %1; z uwagami: %2.").arg(m_model->rowCount()).arg(problems)
+                                          : QStringLiteral("Wyrazów: %1; wszystkie gotowe do gry.").arg(m_model->rowCount()));
+    });
+    connect(m_model, &WordModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        const int row = m_grid->currentIndex().row();
+        if (row >= from.row() && row <= to.row())
+            showDetails();
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &WorkshopWindow::showDetails);
+    // As large as it is useful, never larger than a netbook's screen.
+    const QRect room = screen()->availableGeometry();
+    resize(std::min(1000, room.width() - 20), std::min(660, room.height() - 40));
+    showDetails();
+}
+
+bool WorkshopWindow::openFolder(const QString &folder)
+{
+    if (!isGameFolder(folder)) {
+        platform().messageBox(QStringLiteral("W folderze %1 nie ma folderu Zasoby, więc nie jest to folder gry.\n"
+                                             "Wybierz folder, w którym są foldery Zasoby, Sylaby i Sylabizacja.")
+                                  .arg(native(folder)),
+                              Caption, Platform::MbWarning);
+        return false;
+    }
+    const QString work = QFileInfo(folder).absoluteFilePath();
+    m_folder->setText(native(work));
+    m_folder->setToolTip(native(work));
+    m_model->open(work);
+    statusBar()->showMessage(QStringLiteral("Wyrazów: %1; sprawdzam nagrania…").arg(m_model->rowCount()));
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0));
+    return true;
+}
+
+void WorkshopWindow::chooseFolder()
+{
+    auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz folder gry"), m_model->work());
+    chooser->setFileMode(QFileDialog::Directory);
+    chooser->setOption(QFileDialog::ShowDirsOnly);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &folder) { openFolder(folder); });
+    chooser->open();
+}
+
+QString WorkshopWindow::currentPicture() const
+{
+    const QModelIndex index = m_grid->currentIndex();
+    return index.isValid() ? m_model->word(index.row()).picture : QString();
+}
+
+void WorkshopWindow::selectPicture(const QString &picture)
+{
+    const int row = m_model->rowOf(picture);
+    if (row >= 0) {
+        m_grid->setCurrentIndex(m_model->index(row));
+        m_grid->scrollTo(m_model->index(row));
+    }
+}
+
+void WorkshopWindow::refresh(const QString &select)
+{
+    m_model->reload();
+    selectPicture(select);
+    showDetails();
+}
+
+void WorkshopWindow::closeEvent(QCloseEvent *event)
+{
+    // A word being made is asked about first, as its own window asks.
+    for (WordDialog *dialog : findChildren<WordDialog *>())
+        if (dialog->isVisible()) {
+            dialog->reject();
+            if (dialog->isVisible()) {
+                event->ignore();
+                return;
+            }
+        }
+    event->accept();
+}
+
+void WorkshopWindow::showDetails()
+{
+    const QModelIndex index = m_grid->currentIndex();
+    const bool any = index.isValid();
+    for (QPushButton *b : {m_record, m_hide, m_rename, m_remove})
+        b->setEnabled(any);
+    if (!any) {
+        m_picture->clear();
+        m_title->clear();
+        m_kind->clear();
+        m_findings->setText(m_model->work().isEmpty() ? QString() : QStringLiteral("Wybierz wyraz albo dodaj nowy."));
+        return;
+    }
+    const WorkshopWord &w = m_model->word(index.row());
+    const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
+    if (thumbnail.isNull())
+        m_picture->clear();
+    else
+        m_picture->setPixmap(QPixmap::fromImage(thumbnail.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_title->setText(Composed(StripExtension(w.picture)));
+    m_kind->setText(w.bundled ? (w.hidden ? QStringLiteral("Dołączony do gry, ukryty przed dzieckiem")
+                                          : QStringLiteral("Dołączony do gry"))
+                              : QStringLiteral("Własny wyraz"));
+    const QStringList problems = m_model->problems(index.row());
+    if (!m_model->checkDone())
+        m_findings->setText(QStringLiteral("Sprawdzam nagrania…"));
+    else if (problems.isEmpty())
+        m_findings->setText(QStringLiteral("Obrazek i wszystkie nagrania są w porządku."));
+    else
+        m_findings->setText(QStringLiteral("• ") + problems.join(QStringLiteral("\n• ")));
+    m_hide->setVisible(w.bundled);
+    m_hide->setText(w.hidden ? QStringLiteral("Pokaż dziecku") : QStringLiteral("Ukryj przed dzieckiem"));
+    m_rename->setVisible(!w.bundled);
+    m_remove->setVisible(!w.bundled);
+    m_record->setEnabled(!w.hidden);
+}
+
+void WorkshopWindow::addWord()
+{
+    if (m_model->work().isEmpty()) {
+        chooseFolder();
+        return;
+    }
+    openDialog(QString());
+}
+
+void WorkshopWindow::editRecordings()
+{
+    const QString picture = currentPicture();
+    if (picture.isEmpty() || m_model->word(m_grid->currentIndex().row()).hidden)
+        return;
+    openDialog(picture);
+}
+
+void WorkshopWindow::openDialog(const QString &picture)
+{
+    // Modal to this window, without a loop of its own: the grid keeps filling in.
+    auto *dialog = new WordDialog(m_model->work(), picture, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, picture] {
+        const QString saved = dialog->savedPicture();
+        refresh(!saved.isEmpty() ? saved : picture.isEmpty() ? currentPicture() : picture);
+    });
+    dialog->open();
+}
+
+void WorkshopWindow::toggleHidden()
+{
+    const QString picture = currentPicture();
+    if (picture.isEmpty())
+        return;
+    const bool hide = !m_model->word(m_grid->currentIndex().row()).hidden;
+    QString error;
+    if (!HideWord(m_model->work(), picture, hide, error)) {
+        platform().messageBox(error, Caption, Platform::MbError);
+        return;
+    }
+    refresh(picture);
+    statusBar()->showMessage(hide ? QStringLiteral("„%1” nie pojawi się w grze.").arg(StripExtension(picture))
+                                  : QStringLiteral("„%1” znów jest w grze.").arg(StripExtension(picture)));
+}
+
+void WorkshopWindow::renameWord()
+{
+    const QString picture = currentPicture();
+    if (picture.isEmpty())
+        return;
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, QStringLiteral("Zmień nazwę"),
+                                                QStringLiteral("Nowa nazwa: sylaby rozdzielone łącznikami (np. bu-rek)"),
+                                                QLineEdit::Normal, StripExtension(picture), &ok)
+                              .trimmed();
+    if (!ok || typed.isEmpty() || typed == StripExtension(picture))
+        return;
+    const QString renamed = Composed(typed) + QStringLiteral(".jpg");
+    const QString message = PictureNameMessage(renamed);
+    QString error;
+    if (!message.isEmpty())
+        error = message;
+    else if (!RenameWord(m_model->work(), picture, renamed, error))
+        error = QStringLiteral("Nie udało się zmienić nazwy: ") + error;
+    if (!error.isEmpty()) {
+        platform().messageBox(error, Caption, Platform::MbWarning);
+        return;
+    }
+    refresh(renamed);
+}
+
+void WorkshopWindow::removeWord()
+{
+    const QString picture = currentPicture();
+    if (picture.isEmpty())
+        return;
+    if (!platform().ask(QStringLiteral("Usunąć wyraz „%1” razem z jego nagraniami?\nTego nie da się cofnąć.")
+                            .arg(StripExtension(picture)),
+                        Caption))
+        return;
+    QString error;
+    if (!RemoveWord(m_model->work(), picture, error))
+        platform().messageBox(error, Caption, Platform::MbError);
+    refresh(QString());
+}

@@ -1,0 +1,389 @@
+#include "testsupport.h"
+
+#include "clip.h"
+#include "loudness.h"
+#include "packcheck.h"
+#include "spliteditor.h"
+#include "squarecropper.h"
+#include "userfolder.h"
+#include "wavfile.h"
+#include "worddialog.h"
+#include "wordfiles.h"
+#include "wordmodel.h"
+#include "workshopwindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <csignal>
+
+namespace {
+
+// A second of a 440 Hz tone between short silences, as 16-bit mono WAV;
+// at the pack's loudness by default.
+QByteArray toneWav(float amplitude = 0.15f)
+{
+    std::vector<float> samples(2205, 0.f);
+    for (int i = 0; i < 22050; ++i)
+        samples.push_back(amplitude * float(std::sin(2 * M_PI * 440 * i / 22050.0)));
+    samples.insert(samples.end(), 2205, 0.f);
+    return EncodeWav16(samples, 22050);
+}
+
+[[nodiscard]] bool photo(const QString &path, QSize size = {640, 480})
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    return image.save(path);
+}
+
+// Whatever is in folder but no name of its own: a write's leftovers.
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression(QStringLiteral("^\\.")));
+}
+
+// Limits the size of any file this process writes, as a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+class tst_workshop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_platform = std::make_unique<RecordingPlatform>(); }
+    void cleanup() { m_platform.reset(); }
+
+    void savesRecordingsThenPicture();
+    void replacesOnlyWhatWasChosen();
+    void renamesAndRemovesOwnWords();
+    void wordIsCheckedLive_data();
+    void wordIsCheckedLive();
+    void splitChangesByClicks();
+    void closingWithUnsavedWorkAsks();
+    void photoThatIsNoPicture();
+    void gridShowsWordsThenFillsIn();
+    void hidesABundledWord();
+    void synthesizedWordIsSavedWhole();
+
+private:
+    std::unique_ptr<RecordingPlatform> m_platform;
+};
+
+void tst_workshop::savesRecordingsThenPicture()
+{
+    GameFolder game;
+    const QString work = game.path();
+    QImage big(800, 800, QImage::Format_RGB32);
+    // Noise, so that the JPG is large.
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 800; ++x)
+            big.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * y) % 256, (x ^ y) % 256));
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(big.save(&buffer, "JPG", 90));
+    const QByteArray wav = toneWav();
+    QVERIFY(jpg.size() > wav.size() * 2);
+    const QList<RecordingFile> files{{work + QStringLiteral("/Zasoby/burek.wav"), wav, false},
+                                     {work + QStringLiteral("/Sylaby/bu.wav"), wav, false}};
+    QStringList written;
+    QString error;
+    {
+        // Room for the recordings, not for the picture: the disk fills up.
+        FileSizeLimit limit(rlim_t(wav.size() + 1000));
+        QVERIFY(!SaveWord(work, QStringLiteral("bu-rek.jpg"), jpg, files, written, error));
+    }
+    QVERIFY2(error.contains(QStringLiteral("dysk jest pełny")), qPrintable(error));
+    QCOMPARE(written, QStringList({files[0].path, files[1].path}));
+    QVERIFY(!QFileInfo::exists(game.zasoby() + QStringLiteral("/bu-rek.jpg")));
+    QCOMPARE(ReadFile(files[0].path), wav);
+    QCOMPARE(leftovers(game.zasoby()), QStringList());
+    // Once there is room, the rest follows and nothing is written twice.
+    written.clear();
+    QVERIFY2(SaveWord(work, QStringLiteral("bu-rek.jpg"), jpg, {}, written, error), qPrintable(error));
+    QCOMPARE(ReadFile(game.zasoby() + QStringLiteral("/bu-rek.jpg")), jpg);
+}
+
+void tst_workshop::replacesOnlyWhatWasChosen()
+{
+    GameFolder game;
+    QTemporaryDir pack;
+    const QString bundled = pack.filePath(QStringLiteral("ma.wav"));
+    const QByteArray original = toneWav(0.1f);
+    QVERIFY(WriteFile(bundled, original));
+    QVERIFY(QDir().mkpath(game.path() + QStringLiteral("/Sylaby")));
+    const QString link = game.path() + QStringLiteral("/Sylaby/ma.wav");
+    QVERIFY(QFile::link(bundled, link));
+    const QString own = game.zasoby() + QStringLiteral("/mama.wav");
+    QVERIFY(WriteFile(own, original));
+
+    const QByteArray mine = toneWav(0.5f);
+    QStringList written;
+    QString error;
+    QVERIFY(!SaveWord(game.path(), QStringLiteral("ma-ma.jpg"), {}, {{own, mine, false}}, written, error));
+    QVERIFY2(error.contains(QStringLiteral("taki plik już istnieje")), qPrintable(error));
+    QCOMPARE(ReadFile(own), original);
+
+    QVERIFY2(SaveWord(game.path(), QStringLiteral("ma-ma.jpg"), {}, {{link, mine, true}, {own, mine, true}}, written, error),
+             qPrintable(error));
+    // The parent's own copy in the working folder; the pack's file as it was.
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFile(link), mine);
+    QCOMPARE(ReadFile(bundled), original);
+    QCOMPARE(ReadFile(own), mine);
+}
+
+void tst_workshop::renamesAndRemovesOwnWords()
+{
+    GameFolder game({QStringLiteral("bu-rek.jpg"), QStringLiteral("bu-ty.jpg")});
+    const QString w = game.path();
+    const QByteArray wav = toneWav();
+    for (const char *f : {"/Zasoby/burek.wav", "/Sylaby/bu.wav", "/Sylaby/rek.wav", "/Sylabizacja/bu-rek.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(w + QLatin1String(f)).path()));
+        QVERIFY(WriteFile(w + QLatin1String(f), wav));
+    }
+    QString error;
+    // A name that is taken leaves everything where it was.
+    QVERIFY(WriteFile(w + QStringLiteral("/Zasoby/re-kin.jpg"), ReadFile(w + QStringLiteral("/Zasoby/bu-ty.jpg"))));
+    QVERIFY(!RenameWord(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("re-kin.jpg"), error));
+    QVERIFY(error.contains(QStringLiteral("taki plik już istnieje")));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylabizacja/bu-rek.wav")));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bu-rek.jpg")));
+    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Zasoby/rekin.wav")));
+    QVERIFY(QFile::remove(w + QStringLiteral("/Zasoby/re-kin.jpg")));
+
+    QVERIFY2(RenameWord(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bu-re-czek.jpg"), error), qPrintable(error));
+    for (const char *f : {"/Zasoby/bu-re-czek.jpg", "/Zasoby/bureczek.wav", "/Sylabizacja/bu-re-czek.wav", "/Sylaby/rek.wav"})
+        QVERIFY2(QFileInfo::exists(w + QLatin1String(f)), f);
+    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
+
+    QVERIFY2(RemoveWord(w, QStringLiteral("bu-re-czek.jpg"), error), qPrintable(error));
+    for (const char *f : {"/Zasoby/bu-re-czek.jpg", "/Zasoby/bureczek.wav", "/Sylabizacja/bu-re-czek.wav"})
+        QVERIFY2(!QFileInfo::exists(w + QLatin1String(f)), f);
+    // "bu" still serves bu-ty; "rek" served no other word, and "re" and "czek" were never there.
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/bu.wav")));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/rek.wav")));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bu-ty.jpg")));
+    // A picture that is not the parent's own is refused.
+    QTemporaryDir pack;
+    QVERIFY(WriteFile(pack.filePath(QStringLiteral("ko-za.jpg")), ReadFile(w + QStringLiteral("/Zasoby/bu-ty.jpg"))));
+    QVERIFY(QFile::link(pack.filePath(QStringLiteral("ko-za.jpg")), w + QStringLiteral("/Zasoby/ko-za.jpg")));
+    QVERIFY(!RemoveWord(w, QStringLiteral("ko-za.jpg"), error));
+    QVERIFY(QFileInfo::exists(pack.filePath(QStringLiteral("ko-za.jpg"))));
+}
+
+void tst_workshop::wordIsCheckedLive_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("suggested split") << "truskawka" << "trus-kaw-ka.jpg" << "";
+    QTest::newRow("polish letters") << "żółw" << "żółw.jpg" << "";
+    QTest::newRow("typed split kept") << "tru-ska-wka" << "tru-ska-wka.jpg" << "";
+    QTest::newRow("a space: the game's rule") << "ma ma" << "" << "Wykryto błędną nzwę obrazka";
+    QTest::newRow("too many syllables") << "ba-ba-ba-ba-ba-ba-ba-ba-ba-ba-ba" << "" << "zbyt dużą liczbę sylab (11)";
+    QTest::newRow("a digit") << "kot1" << "" << "tylko litery";
+    QTest::newRow("a path") << "../kot" << "" << "tylko litery";
+    QTest::newRow("no vowel") << "brr" << "" << "samogłoskę";
+    QTest::newRow("already there") << "koza" << "" << "już jest w grze (ko-za)";
+    QTest::newRow("nothing") << "  " << "" << "Wpisz wyraz";
+}
+
+void tst_workshop::wordIsCheckedLive()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, picture);
+    QFETCH(QString, says);
+    GameFolder game({QStringLiteral("ko-za.jpg")});
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(typed);
+    QCOMPARE(dialog.pictureName(), picture);
+    QVERIFY2(dialog.verdict().contains(says), qPrintable(dialog.verdict()));
+    // A word the game takes has a row for each of its recordings.
+    if (!picture.isEmpty()) {
+        const int syllables = int(picture.count(u'-')) + 1;
+        QCOMPARE(dialog.rows().size(), syllables == 1 ? 1 : syllables + 2);
+    }
+}
+
+void tst_workshop::splitChangesByClicks()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setWord(QStringLiteral("burek"));
+    SplitEditor *split = dialog.splitEditor();
+    QCOMPARE(split->syllables(), QStringList({"bu", "rek"}));
+    QCOMPARE(dialog.rows().size(), 4);
+    // A break put in between "b" and "u", then the one after "u" taken out.
+    QTest::mouseClick(split, Qt::LeftButton, {}, split->gapPosition(0));
+    QCOMPARE(split->syllables(), QStringList({"b", "u", "rek"}));
+    QTest::mouseClick(split, Qt::LeftButton, {}, split->gapPosition(1) + QPoint(3, 4));
+    QCOMPARE(split->syllables(), QStringList({"b", "urek"}));
+    QCOMPARE(dialog.pictureName(), QStringLiteral("b-urek.jpg"));
+    QVERIFY(dialog.row(QStringLiteral("sylaba urek")));
+    QVERIFY(!dialog.row(QStringLiteral("sylaba rek")));
+    // From the keyboard: back to "bu-rek".
+    split->setFocus();
+    QTest::keyClick(split, Qt::Key_Space);
+    QTest::keyClick(split, Qt::Key_Left);
+    QTest::keyClick(split, Qt::Key_Space);
+    QCOMPARE(split->syllables(), QStringList({"bu", "rek"}));
+}
+
+void tst_workshop::closingWithUnsavedWorkAsks()
+{
+    GameFolder game;
+    QVERIFY(photo(game.path() + QStringLiteral("/zdjecie.png")));
+    WordDialog dialog(game.path(), QString());
+    dialog.show();
+    // Nothing made: closes without a question.
+    dialog.reject();
+    QVERIFY(m_platform->questions.isEmpty());
+    QVERIFY(!dialog.isVisible());
+
+    dialog.show();
+    QVERIFY(dialog.loadPhoto(game.path() + QStringLiteral("/zdjecie.png")));
+    m_platform->answer = false;
+    dialog.reject();
+    QCOMPARE(m_platform->questions.size(), 1);
+    QVERIFY(dialog.isVisible());
+    m_platform->answer = true;
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(m_platform->questions.size(), 2);
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_workshop::photoThatIsNoPicture()
+{
+    GameFolder game;
+    const QString text = game.path() + QStringLiteral("/zdjecie.jpg");
+    QVERIFY(WriteFile(text, "To nie jest zdjęcie.\n"));
+    WordDialog dialog(game.path(), QString());
+    QVERIFY(!dialog.loadPhoto(text));
+    QCOMPARE(m_platform->messages.size(), 1);
+    QVERIFY(!dialog.unsaved());
+}
+
+void tst_workshop::gridShowsWordsThenFillsIn()
+{
+    GameFolder game({QStringLiteral("ko-za.jpg"), QStringLiteral("kot.jpg"), QStringLiteral("ąę-ma.jpg")});
+    QVERIFY(game.addPicture(QStringLiteral("zepsu-ty.jpg"), QByteArray("nie obrazek")));
+    const QString w = game.path();
+    for (const char *f : {"/Zasoby/kot.wav", "/Zasoby/koza.wav", "/Sylaby/ko.wav", "/Sylaby/za.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(w + QLatin1String(f)).path()));
+        QVERIFY(WriteFile(w + QLatin1String(f), toneWav()));
+    }
+    WorkshopWindow window;
+    QVERIFY(window.openFolder(w));
+    WordModel *model = window.model();
+    // Every word at once, in the catalogue's order, before any thumbnail.
+    QCOMPARE(model->rowCount(), 4);
+    QStringList order;
+    for (int i = 0; i < 4; ++i)
+        order << model->word(i).picture;
+    QCOMPARE(order, QStringList({"ąę-ma.jpg", "ko-za.jpg", "kot.jpg", "zepsu-ty.jpg"}));
+    QTRY_VERIFY(model->thumbnailsDone());
+    QTRY_VERIFY(model->checkDone());
+    QVERIFY(!model->data(model->index(1), Qt::DecorationRole).value<QImage>().isNull());
+    QVERIFY(model->data(model->index(3), Qt::DecorationRole).value<QImage>().isNull());
+    QCOMPARE(model->problems(2), QStringList());
+    QCOMPARE(model->problems(1), QStringList({"Brak nagrania wyrazu czytanego sylabami."}));
+    QVERIFY(model->problems(0).contains(QStringLiteral("Brak nagrania sylaby „ąę”.")));
+    QVERIFY(model->problems(3).join(u' ').contains(QStringLiteral("Obrazka nie da się otworzyć")));
+    QVERIFY(!model->data(model->index(0), WordModel::BundledRole).toBool());
+
+    // A folder that is no game's is refused, and the words stay.
+    QTemporaryDir other;
+    QVERIFY(!window.openFolder(other.path()));
+    QVERIFY(m_platform->messages.last().text.contains(QStringLiteral("nie ma folderu Zasoby")));
+    QCOMPARE(model->rowCount(), 4);
+}
+
+void tst_workshop::hidesABundledWord()
+{
+    GameFolder game({QStringLiteral("ko-za.jpg")});
+    QTemporaryDir pack;
+    QVERIFY(WriteFile(pack.filePath(QStringLiteral("ko-t.jpg")), ReadFile(game.zasoby() + QStringLiteral("/ko-za.jpg"))));
+    QVERIFY(QFile::link(pack.filePath(QStringLiteral("ko-t.jpg")), game.zasoby() + QStringLiteral("/ko-t.jpg")));
+    WorkshopWindow window;
+    QVERIFY(window.openFolder(game.path()));
+    window.selectPicture(QStringLiteral("ko-t.jpg"));
+    auto *hide = window.findChild<QPushButton *>(QStringLiteral("ukryj"));
+    auto *remove = window.findChild<QPushButton *>(QStringLiteral("usun"));
+    QVERIFY(!hide->isHidden());
+    QVERIFY(remove->isHidden());
+    hide->click();
+    QVERIFY(ReadHiddenList(game.path()).contains(QStringLiteral("ko-t.jpg")));
+    QVERIFY(!QFileInfo(game.zasoby() + QStringLiteral("/ko-t.jpg")).isSymLink());
+    QVERIFY(QFileInfo::exists(pack.filePath(QStringLiteral("ko-t.jpg"))));
+    QCOMPARE(window.model()->rowCount(), 1);
+    // The parent's own word cannot be hidden, only removed (after a question).
+    window.selectPicture(QStringLiteral("ko-za.jpg"));
+    QVERIFY(hide->isHidden());
+    m_platform->answer = false;
+    remove->click();
+    QCOMPARE(m_platform->questions.size(), 1);
+    QVERIFY(QFileInfo::exists(game.zasoby() + QStringLiteral("/ko-za.jpg")));
+}
+
+void tst_workshop::synthesizedWordIsSavedWhole()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+        QSKIP("espeak-ng is not installed");
+    GameFolder game;
+    QVERIFY(photo(game.path() + QStringLiteral("/zdjecie.png"), {1200, 700}));
+    WordDialog dialog(game.path(), QString());
+    QVERIFY(dialog.loadPhoto(game.path() + QStringLiteral("/zdjecie.png")));
+    dialog.setWord(QStringLiteral("burek"));
+    QCOMPARE(dialog.rows().size(), 4);
+    for (RecordRow *row : dialog.rows()) {
+        QVERIFY(!row->synthButton()->isHidden());
+        row->synthButton()->click();
+        QVERIFY2(row->hasTake(), qPrintable(row->state()));
+    }
+    QVERIFY(dialog.unsaved());
+    QVERIFY(dialog.save());
+    QVERIFY(!dialog.unsaved());
+    QCOMPARE(dialog.savedPicture(), QStringLiteral("bu-rek.jpg"));
+    QImage saved(game.zasoby() + QStringLiteral("/bu-rek.jpg"));
+    QCOMPARE(saved.size(), QSize(800, 800));
+    // The game's own check finds the word whole, at the pack's loudness.
+    const PackReport report = CheckPack(game.path(), game.zasoby());
+    QCOMPARE(report.words.size(), 1);
+    for (const PackReport::Recording &r : report.words[0].recordings)
+        QVERIFY2(r.present, qPrintable(r.what));
+    QCOMPARE(report.offLevel, QStringList());
+    QCOMPARE(report.broken, QStringList());
+}
+
+QTEST_MAIN(tst_workshop)
+#include "tst_workshop.moc"
