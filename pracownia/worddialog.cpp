@@ -255,6 +255,8 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
         m_photoButton->setObjectName(QStringLiteral("zdjecie"));
         m_cropper = new SquareCropper;
         m_cropper->setMinimumSize(300, 300);
+        m_cropper->setPlaceholder(QStringLiteral("Tu pojawi się zdjęcie.\n\nKliknij „Wybierz zdjęcie…” i wybierz zdjęcie "
+                                                 "JPG lub PNG, np. z telefonu."));
         left->addWidget(m_photoButton);
         left->addWidget(m_cropper, 1);
         left->addWidget(new QLabel(QStringLiteral("Przesuń ramkę i zmień jej wielkość (narożniki):\nto, co w ramce, zobaczy dziecko.")));
@@ -307,6 +309,11 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
 
     auto *rows = new QWidget;
     m_rowsLayout = new QVBoxLayout(rows);
+    m_noRows = new QLabel(QStringLiteral("Gdy wpiszesz wyraz, tu pojawią się jego nagrania: cały wyraz, każda sylaba "
+                                         "i wyraz czytany sylabami."));
+    m_noRows->setWordWrap(true);
+    m_noRows->setStyleSheet(QStringLiteral("color: #666;"));
+    m_rowsLayout->addWidget(m_noRows);
     m_rowsLayout->addStretch();
     auto *rowsScroll = new QScrollArea;
     rowsScroll->setWidget(rows);
@@ -363,6 +370,7 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
     });
     refreshMicrophones();
     rebuildRows();
+    updateVerdict();
     const QRect room = screen()->availableGeometry();
     resize(std::min(940, room.width() - 20), std::min(560, room.height() - 40));
 }
@@ -522,6 +530,8 @@ void WordDialog::rebuildRows()
     for (int i = 0; i < rows.size(); ++i)
         m_rowsLayout->insertWidget(i, rows[i]);
     m_rows = rows;
+    if (m_noRows)
+        m_noRows->setVisible(rows.isEmpty());
     const bool microphone = !QMediaDevices::audioInputs().isEmpty();
     for (RecordRow *row : m_rows)
         row->setMicrophone(microphone);

@@ -137,6 +137,7 @@ private:
     QComboBox *m_microphones = nullptr;
     QLabel *m_status = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
+    QLabel *m_noRows = nullptr;
     QList<RecordRow *> m_rows;
     Recorder *m_recorder = nullptr;
     RecordRow *m_recordingRow = nullptr;

@@ -297,7 +297,10 @@ void WorkshopWindow::showDetails()
         m_picture->clear();
         m_title->clear();
         m_kind->clear();
-        m_findings->setText(m_model->work().isEmpty() ? QString() : QStringLiteral("Wybierz wyraz albo dodaj nowy."));
+        m_findings->setText(m_model->work().isEmpty() ? QStringLiteral("Otwórz folder gry („Otwórz folder…”).")
+                            : m_model->rowCount() == 0
+                            ? QStringLiteral("W tym folderze nie ma jeszcze żadnego wyrazu. Kliknij „Dodaj wyraz…”.")
+                            : QStringLiteral("Wybierz wyraz albo dodaj nowy."));
         return;
     }
     const WorkshopWord &w = m_model->word(index.row());

@@ -167,8 +167,13 @@ void SquareCropper::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(60, 60, 60));
     const QRectF exact = photoArea();
-    if (exact.isEmpty())
+    if (exact.isEmpty()) {
+        if (!m_placeholder.isEmpty()) {
+            painter.setPen(QColor(230, 230, 230));
+            painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);
+        }
         return;
+    }
     // Photo, shade and frame on whole pixels: no seam of unshaded photo at an edge.
     const QRect area(QPoint(qRound(exact.left()), qRound(exact.top())),
                      QPoint(qRound(exact.right()) - 1, qRound(exact.bottom()) - 1));

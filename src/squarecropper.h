@@ -34,6 +34,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // What the empty widget says until a photo is set.
+    void setPlaceholder(const QString &text)
+    {
+        m_placeholder = text;
+        update();
+    }
+
 signals:
     void squareChanged(QRect square);
 
@@ -59,6 +66,7 @@ private:
     QImage m_preview;       // the photo at about screen size, so that drawing stays quick
     QPixmap m_shown;        // the preview at the size it is drawn
     QRect m_square;
+    QString m_placeholder;
     Grip m_grip = None;     // what the pressed button holds
     QPointF m_pressPos;
     QRect m_pressSquare;

@@ -26,7 +26,7 @@ done
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 for f in icons/hicolor/scalable/apps/wyrazogram.svg icons/hicolor/48x48/apps/wyrazogram.png \
          icons/hicolor/scalable/apps/wyrazogram-pracownia.svg icons/hicolor/48x48/apps/wyrazogram-pracownia.png \
-         doc/wyrazogram/poradnik.html doc/wyrazogram/plansza.png wyrazogram/pack/Zasoby/zle.wav; do
+         doc/wyrazogram/poradnik.html doc/wyrazogram/plansza.png doc/wyrazogram/pracownia.png wyrazogram/pack/Zasoby/zle.wav; do
     [ -s "$share/$f" ] || { echo "missing: $f"; exit 1; }
 done
 
@@ -79,4 +79,20 @@ wait "$nohome" || { echo "the game without a home did not end cleanly"; exit 1; 
 [ "$root_work_before" = yes ] || [ ! -e /.local/share/wyrazogram ] \
     || { echo "the game without a home made /.local/share/wyrazogram"; exit 1; }
 
-echo "installed game: window shown on $pictures pictures, closed cleanly"
+# The workshop from its own menu entry, on a home the game never saw: it
+# prepares the same working folder and shows its words.
+workshop=$(sed -n 's/^Exec=//p' "$share/applications/local.wyrazogram.Pracownia.desktop")
+rm -rf "$tmp/home2" && mkdir -p "$tmp/home2"
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME XDG_CONFIG_DIRS="$tmp/xdg" HOME="$tmp/home2" XDG_RUNTIME_DIR="$tmp/run" PATH="$tmp/usr/bin:$PATH" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb $workshop >"$tmp/workshop.log" 2>&1 &
+shop=$!
+pids+=($shop)
+if ! DISPLAY="$display" timeout 30 xdotool search --sync --name "pracownia rodzica" >/dev/null; then
+    echo "no workshop window"; cat "$tmp/workshop.log"; exit 1
+fi
+[ "$(find "$tmp/home2/.local/share/wyrazogram/Zasoby" -maxdepth 1 -name '*.jpg' -type l | wc -l)" -eq "$pictures" ] \
+    || { echo "the workshop did not prepare the working folder"; exit 1; }
+kill -TERM "$shop"
+wait "$shop" || { echo "the workshop did not end cleanly"; exit 1; }
+
+echo "installed game: window shown on $pictures pictures, closed cleanly; the workshop too"
