@@ -363,6 +363,14 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
     });
     auto *devices = new QMediaDevices(this);
     connect(devices, &QMediaDevices::audioInputsChanged, this, &WordDialog::refreshMicrophones);
+    // The sound server's news does not always reach that signal: a
+    // microphone plugged in is also found by looking once a second.
+    auto *look = new QTimer(this);
+    connect(look, &QTimer::timeout, this, [this] {
+        if (QMediaDevices::audioInputs() != m_inputs)
+            refreshMicrophones();
+    });
+    look->start(1000);
     connect(m_microphones, &QComboBox::activated, this, [this](int i) {
         const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
         if (i >= 0 && i < inputs.size())
@@ -386,6 +394,7 @@ void WordDialog::refreshMicrophones()
 {
     const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
     const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
+    m_inputs = inputs;
     m_microphones->clear();
     int chosen = 0;
     for (int i = 0; i < inputs.size(); ++i) {

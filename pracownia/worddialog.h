@@ -1,6 +1,7 @@
 #pragma once
 #include "clip.h"
 
+#include <QAudioDevice>
 #include <QDialog>
 #include <QImage>
 #include <QTemporaryDir>
@@ -142,4 +143,5 @@ private:
     Recorder *m_recorder = nullptr;
     RecordRow *m_recordingRow = nullptr;
     QString m_verdictText;
+    QList<QAudioDevice> m_inputs;
 };

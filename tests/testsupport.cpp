@@ -1,5 +1,9 @@
 #include "testsupport.h"
 
+#include "recorder.h"
+
+#include <QProcess>
+
 #include "application.h"
 #include "tilelabel.h"
 #include "u_operacje.h"
@@ -162,4 +166,35 @@ QByteArray ReadFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Pactl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    p.waitForFinished();
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
+}
+
+bool Microphone::plug(int rate, int channels)
+{
+    m_module = Pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=mic"),
+                      QStringLiteral("rate=%1").arg(rate), QStringLiteral("channels=%1").arg(channels)});
+    return !m_module.isEmpty()
+        && !Pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"), QStringLiteral("master=mic.monitor"),
+                   QStringLiteral("source_name=micin")})
+                .isEmpty()
+        && Pactl({QStringLiteral("set-default-source"), QStringLiteral("micin")}).isEmpty()
+        && QTest::qWaitFor([] { return Recorder::inputs().size() == 1; }, 5000);
+}
+
+void Microphone::unplug()
+{
+    if (!m_module.isEmpty())
+        Pactl({QStringLiteral("unload-module"), std::exchange(m_module, QString())});
+}
+
+bool Microphone::play(const QString &path)
+{
+    return QProcess::execute(QStringLiteral("paplay"), {QStringLiteral("--device=mic"), path}) == 0;
 }

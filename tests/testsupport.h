@@ -174,3 +174,25 @@ QString MakePictureFolder(const QString &folder, const QStringList &pictures);
 [[nodiscard]] bool WriteFile(const QString &path, const QByteArray &contents);
 // A file's bytes; empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
+
+// pactl run with args against the test's sound server: its output, or
+// empty when it fails.
+QString Pactl(const QStringList &args);
+
+// A microphone in the private sound server: what is played into the null
+// sink "mic" is what the input "micin" hears. Qt lists no sink's monitor as
+// an input, so the monitor is remapped into a source of its own; unloading
+// the sink takes that source with it, as pulling out a plug does.
+class Microphone
+{
+public:
+    ~Microphone() { unplug(); }
+    // True once Qt lists it as the one input.
+    [[nodiscard]] bool plug(int rate = 44100, int channels = 1);
+    void unplug();
+    // Plays a sound file into the microphone, to its end.
+    static bool play(const QString &path);
+
+private:
+    QString m_module;
+};

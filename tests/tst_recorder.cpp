@@ -38,59 +38,13 @@ std::vector<float> toneSamples()
     return samples;
 }
 
-QString pactl(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), args);
-    p.waitForFinished();
-    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
-}
-
 // Streams a program records from the server just now (the microphone's
 // remapping has one of its own, which is not counted).
 int recordingStreams()
 {
-    const QString list = pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    const QString list = Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
     return int(list.count(QStringLiteral("protocol-native")));
 }
-
-// A microphone in the private sound server: what is played into the null
-// sink "mic" is what the input "micin" hears. Qt lists no sink's monitor as
-// an input, so the monitor is remapped into a source of its own; unloading
-// the sink takes that source with it, as pulling out a plug does.
-class Microphone
-{
-public:
-    ~Microphone() { unplug(); }
-
-    // True once Qt lists it as the one input.
-    [[nodiscard]] bool plug(int rate, int channels)
-    {
-        m_module = pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=mic"),
-                          QStringLiteral("rate=%1").arg(rate), QStringLiteral("channels=%1").arg(channels)});
-        return !m_module.isEmpty()
-            && !pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"), QStringLiteral("master=mic.monitor"),
-                       QStringLiteral("source_name=micin")})
-                    .isEmpty()
-            && pactl({QStringLiteral("set-default-source"), QStringLiteral("micin")}).isEmpty()
-            && QTest::qWaitFor([] { return Recorder::inputs().size() == 1; }, 5000);
-    }
-
-    void unplug()
-    {
-        if (!m_module.isEmpty())
-            pactl({QStringLiteral("unload-module"), std::exchange(m_module, QString())});
-    }
-
-    // Plays a sound file into the microphone, to its end.
-    static bool play(const QString &path)
-    {
-        return QProcess::execute(QStringLiteral("paplay"), {QStringLiteral("--device=mic"), path}) == 0;
-    }
-
-private:
-    QString m_module;
-};
 
 // What a finished recording holds where it sounds: its length, its pitch
 // by zero crossings, and where it begins.
@@ -162,7 +116,7 @@ private:
 
 void TestRecorder::initTestCase()
 {
-    QVERIFY2(!pactl({QStringLiteral("info")}).isEmpty(), "a sound server is needed: run under tests/with-pulse.sh");
+    QVERIFY2(!Pactl({QStringLiteral("info")}).isEmpty(), "a sound server is needed: run under tests/with-pulse.sh");
     m_tone = m_dir.filePath(QStringLiteral("ton.wav"));
     QVERIFY(WriteFile(m_tone, EncodeWav16(toneSamples(), ToneRate)));
 }

@@ -13,6 +13,7 @@
 #include "workshopwindow.h"
 
 #include <QComboBox>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -90,6 +91,7 @@ private slots:
     void gridShowsWordsThenFillsIn();
     void hidesABundledWord();
     void synthesizedWordIsSavedWhole();
+    void microphoneUnpluggedMidTake();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -366,6 +368,9 @@ void tst_workshop::synthesizedWordIsSavedWhole()
     dialog.setWord(QStringLiteral("burek"));
     QCOMPARE(dialog.rows().size(), 4);
     for (RecordRow *row : dialog.rows()) {
+        // The sound server has no input: every row says so, and speaks all the same.
+        QVERIFY(!row->recordButton()->isEnabled());
+        QVERIFY2(row->state().contains(QStringLiteral("Nie znaleziono mikrofonu")), qPrintable(row->state()));
         QVERIFY(!row->synthButton()->isHidden());
         row->synthButton()->click();
         QVERIFY2(row->hasTake(), qPrintable(row->state()));
@@ -383,6 +388,36 @@ void tst_workshop::synthesizedWordIsSavedWhole()
         QVERIFY2(r.present, qPrintable(r.what));
     QCOMPARE(report.offLevel, QStringList());
     QCOMPARE(report.broken, QStringList());
+}
+
+void tst_workshop::microphoneUnpluggedMidTake()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+        QSKIP("espeak-ng is not installed");
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(QStringLiteral("kot"));
+    RecordRow *row = dialog.row(QStringLiteral("wyraz"));
+    QVERIFY(row);
+    row->synthButton()->click();
+    QVERIFY(row->hasTake());
+    const Clip before = row->take();
+
+    Microphone microphone;
+    QVERIFY(microphone.plug());
+    QTRY_VERIFY(row->recordButton()->isEnabled());
+    QCOMPARE(dialog.microphones()->count(), 1);
+    row->recordButton()->click();
+    QCOMPARE(dialog.recordingRow(), row);
+    // Pulled out while the parent speaks.
+    QTRY_VERIFY_WITH_TIMEOUT(row->state().contains(QStringLiteral("Uwaga")), 10000);
+    microphone.unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.recordingRow(), 10000);
+    QVERIFY2(row->state().contains(QStringLiteral("Poprzednie nagranie zostało")), qPrintable(row->state()));
+    QVERIFY(row->hasTake());
+    QCOMPARE(row->take().samples.size(), before.samples.size());
+    QTRY_VERIFY(!row->recordButton()->isEnabled());
+    QVERIFY(dialog.unsaved());
 }
 
 QTEST_MAIN(tst_workshop)
