@@ -1,6 +1,7 @@
 #include "workshopwindow.h"
 
 #include "catalogue.h"
+#include "packcheck.h"
 #include "packlayout.h"
 #include "platform.h"
 #include "userfolder.h"
@@ -384,11 +385,16 @@ void WorkshopWindow::renameWord()
                               .trimmed();
     if (!ok || typed.isEmpty() || typed == StripExtension(picture))
         return;
-    const QString renamed = Composed(typed) + QStringLiteral(".jpg");
-    const QString message = PictureNameMessage(renamed);
+    QString stem = Composed(typed);
+    if (stem.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        stem.chop(4);
+    const QString renamed = stem + QStringLiteral(".jpg");
+    const QString message = QString(PictureNameMessage(renamed)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QString error;
     if (!message.isEmpty())
         error = message;
+    else if (!LooksLikeAWord(renamed))
+        error = QStringLiteral("Wyraz może mieć tylko litery (i łączniki między sylabami) i musi mieć samogłoskę.");
     else if (!RenameWord(m_model->work(), picture, renamed, error))
         error = QStringLiteral("Nie udało się zmienić nazwy: ") + error;
     if (!error.isEmpty()) {
