@@ -57,6 +57,7 @@ RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &tex
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 2, 0 , 2);
     auto *title = new QLabel(rowTitle(what, text));
+    title->setToolTip(title->text());
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -76,6 +77,11 @@ RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &tex
     m_stopButton->setObjectName(QStringLiteral("stop"));
     m_playButton->setObjectName(QStringLiteral("odtworz"));
     m_synthButton->setObjectName(QStringLiteral("syntezator"));
+    // A click leaves the focus where it was: the rows never scroll under the mouse.
+    for (QPushButton *b : {m_recordButton, m_stopButton, m_playButton, m_synthButton}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setAutoDefault(false);
+    }
     m_stopButton->setEnabled(false);
     m_synthButton->setVisible(!dialog->espeak().isEmpty());
     layout->addWidget(title, 0, 0);
@@ -100,6 +106,8 @@ bool RecordRow::existing() const
 }
 
 QString RecordRow::state() const { return m_state->text(); }
+
+QString RecordRow::title() const { return rowTitle(m_what, m_text); }
 
 void RecordRow::showState(const QString &text, bool bad)
 {
@@ -149,8 +157,11 @@ void RecordRow::setRecording(bool recording)
     m_synthButton->setEnabled(!recording);
     m_meter->setValue(0);
     m_heard = false;
+    m_speaking = false;
     if (recording)
         showState(QStringLiteral("Włączam mikrofon…"));
+    // Nothing plays into the microphone while it listens.
+    m_playButton->setEnabled(!recording && (hasTake() || existing()));
 }
 
 void RecordRow::setLevel(double level)
@@ -162,13 +173,18 @@ void RecordRow::setLevel(double level)
     m_heard = true;
     showState(QStringLiteral("Uwaga… za sekundę mów."));
     QTimer::singleShot(1000, this, [this] {
-        if (m_dialog->recordingRow() == this)
+        if (m_dialog->recordingRow() == this) {
+            m_speaking = true;
             showState(QStringLiteral("Mów teraz! Potem kliknij „Stop”."));
+        }
     });
 }
 
 void RecordRow::recorded(Clip clip)
 {
+    showState(QString());
+    m_state->setStyleSheet(QString());
+    m_playButton->setEnabled(hasTake() || existing());
     QString error;
     if (!FinishTake(clip, error)) {
         if (!error.isEmpty())
@@ -177,6 +193,11 @@ void RecordRow::recorded(Clip clip)
         return;
     }
     setTake(clip);
+}
+
+void RecordRow::cancelled()
+{
+    showState(QStringLiteral("Nagrywanie przerwane.") + (hasTake() ? QStringLiteral(" Poprzednie nagranie zostało.") : QString()));
 }
 
 void RecordRow::recordingFailed(const QString &reason)
@@ -334,6 +355,11 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
     buttons->addWidget(closeButton);
     right->addLayout(buttons);
     outer->addLayout(right, 2);
+    // Enter in the word's box must not open or save anything.
+    for (QPushButton *b : {saveButton, closeButton})
+        b->setAutoDefault(false);
+    if (m_photoButton)
+        m_photoButton->setAutoDefault(false);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         if (save())
             accept();
@@ -357,8 +383,13 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
         RecordRow *row = m_recordingRow;
         m_recordingRow = nullptr;
         if (row) {
+            const bool spoke = row->speaking();
             row->setRecording(false);
-            row->recorded(m_recorder->packRateTake());
+            // Stopped before the parent was asked to speak: no take, and no fault of theirs.
+            if (spoke)
+                row->recorded(m_recorder->packRateTake());
+            else
+                row->cancelled();
         }
     });
     auto *devices = new QMediaDevices(this);
@@ -415,12 +446,21 @@ void WordDialog::refreshMicrophones()
 
 void WordDialog::choosePhoto()
 {
-    auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz zdjęcie"),
-                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+    // Where the last photo came from, else the pictures folder, else home.
+    static QString lastFolder;
+    QString start = lastFolder;
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz zdjęcie"), start,
                                     QStringLiteral("Zdjęcia (*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG);;Wszystkie pliki (*)"));
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) { loadPhoto(path); });
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        lastFolder = QFileInfo(path).absolutePath();
+        loadPhoto(path);
+    });
     chooser->open();
 }
 
@@ -434,6 +474,7 @@ bool WordDialog::loadPhoto(const QString &path)
     }
     m_photo = photo;
     m_cropper->setPhoto(photo);
+    m_status->clear();
     updateVerdict();
     return true;
 }
@@ -451,6 +492,7 @@ void WordDialog::wordEdited()
     const QStringList split = typed.contains(u'-') ? typed.split(u'-', Qt::SkipEmptyParts) : SuggestSyllables(typed);
     m_split->setSyllables(typed.isEmpty() ? QStringList() : split);
     m_split->parentWidget()->parentWidget()->setFixedHeight(m_split->sizeHint().height() + 20);
+    m_status->clear();
     updateVerdict();
     rebuildRows();
 }
@@ -485,7 +527,10 @@ void WordDialog::updateVerdict()
             there << ListPictures(PackLayout::resourcesOf(pack));
         const QString same = PictureNamed(there, name);
         if (!same.isEmpty())
-            text = QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
+            text = IsHidden(ReadHiddenList(m_work), same)
+                ? QStringLiteral("Taki wyraz już jest w grze (%1), ukryty przed dzieckiem: przywrócisz go przyciskiem "
+                                 "„Pokaż dziecku”.").arg(StripExtension(same))
+                : QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
     }
     m_verdictText = text;
     m_verdict->setText(text.isEmpty() ? QStringLiteral("✓ Gra przyjmie ten wyraz: %1").arg(name) : text);
@@ -606,8 +651,20 @@ bool WordDialog::save()
         }
     if (!replaced.isEmpty()
         && !platform().ask(QStringLiteral("Nowe nagrania zastąpią te, które już są: %1.\n"
-                                          "Nagrania dołączone do gry pozostaną w pakiecie; gra użyje Twoich. Zastąpić?")
+                                          "Nagranie sylaby słychać we wszystkich wyrazach z tą sylabą. Nagrania dołączone "
+                                          "do gry pozostaną w pakiecie; gra użyje Twoich. Zastąpić?")
                                .arg(replaced.join(QStringLiteral(", "))),
+                           Caption)) {
+        m_status->setText(QStringLiteral("Nic nie zapisano."));
+        return false;
+    }
+    QStringList missing;
+    for (RecordRow *row : m_rows)
+        if (!row->hasTake() && !row->existing())
+            missing << row->title();
+    if (!missing.isEmpty()
+        && !platform().ask(QStringLiteral("Brakuje nagrań: %1.\nW tych miejscach gra będzie milczeć. Zapisać mimo to?")
+                               .arg(missing.join(QStringLiteral(", "))),
                            Caption)) {
         m_status->setText(QStringLiteral("Nic nie zapisano."));
         return false;
@@ -643,7 +700,9 @@ bool WordDialog::save()
 void WordDialog::done(int result)
 {
     if (result != QDialog::Accepted && unsaved()
-        && !platform().ask(QStringLiteral("Zamknąć bez zapisywania? Nowe zdjęcie i nagrania przepadną."), Caption))
+        && !platform().ask(m_picture.isEmpty() ? QStringLiteral("Zamknąć bez zapisywania? Nowe zdjęcie i nagrania przepadną.")
+                                               : QStringLiteral("Zamknąć bez zapisywania? Nowe nagrania przepadną."),
+                           Caption))
         return;
     if (m_recordingRow) {
         m_recordingRow = nullptr;

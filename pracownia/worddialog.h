@@ -45,6 +45,10 @@ public:
     // What the recorder hands back; a failure keeps the take there was.
     void recorded(Clip clip);
     void recordingFailed(const QString &reason);
+    // Stopped before the parent was asked to speak.
+    void cancelled();
+    bool speaking() const { return m_speaking; }
+    QString title() const;
     void setLevel(double level);
     void setRecording(bool recording);
 
@@ -76,6 +80,7 @@ private:
     QPushButton *m_synthButton;
     bool m_saved = false;
     bool m_heard = false;
+    bool m_speaking = false;
 };
 
 // A new word from a photo, or the recordings of a word that is there.

@@ -100,22 +100,23 @@ bool RenameWord(const QString &work, const QString &picture, const QString &newP
     }
     const QStringList oldRecordings = ownRecordings(work, picture);
     const QStringList newRecordings = ownRecordings(work, newPicture);
-    QList<QPair<QString, QString>> moves;
-    for (int i = 0; i < oldRecordings.size(); ++i)
-        if (ownFile(oldRecordings[i]) && oldRecordings[i] != newRecordings[i])
-            moves.append({oldRecordings[i], newRecordings[i]});
-    // The picture last: until it moves, the game knows the word by its old name.
-    moves.append({from, QDir(resources).filePath(newPicture)});
-    QList<QPair<QString, QString>> done;
-    for (const auto &move : moves) {
-        if (!RenameNew(move.first, move.second, error)) {
-            for (auto it = done.rbegin(); it != done.rend(); ++it)
-                QFile::rename(it->second, it->first);
-            return false;
-        }
-        done.append(move);
-    }
+    // The whole word still fits when only its split changes; the word said
+    // syllable by syllable never does.
+    const bool sameWord = oldRecordings.first() == newRecordings.first();
+    const QString to = QDir(resources).filePath(newPicture);
+    if (!RenameNew(from, to, error))
+        return false;
+    for (int i = sameWord ? 1 : 0; i < oldRecordings.size(); ++i)
+        if (ownFile(oldRecordings[i]))
+            QFile::remove(oldRecordings[i]);
     return true;
+}
+
+bool RecordingsOutlive(const QString &work, const QString &picture, const QString &newPicture)
+{
+    const QStringList oldRecordings = ownRecordings(work, picture);
+    const QStringList newRecordings = ownRecordings(work, newPicture);
+    return oldRecordings.first() == newRecordings.first() || !ownFile(oldRecordings.first());
 }
 
 bool RemoveWord(const QString &work, const QString &picture, QString &error)

@@ -35,9 +35,13 @@ struct RecordingFile
 bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
               QStringList &written, QString &error);
 
-// A word of the parent's own under a new name: its picture and its own
-// recordings (the whole word, the syllabified word) move together, or none.
+// A word of the parent's own under a new name (never over another file).
+// Its recordings that no longer fit go: the word said syllable by syllable
+// always, the whole word when its letters change; the syllables' own
+// recordings stay, they may serve other words.
 bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error);
+// Whether the word's whole recording outlives that renaming.
+bool RecordingsOutlive(const QString &work, const QString &picture, const QString &newPicture);
 
 // A word of the parent's own removed: its picture, its whole and
 // syllabified recordings, and those of its syllables that no other word

@@ -206,10 +206,16 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     connect(m_model, &WordModel::checked, this, [this] {
         showDetails();
         int problems = 0;
-        for (int i = 0; i < m_model->rowCount(); ++i)
+        int hidden = 0;
+        for (int i = 0; i < m_model->rowCount(); ++i) {
             problems += m_model->problems(i).isEmpty() ? 0 : 1;
-        statusBar()->showMessage(problems ? QStringLiteral("Wyrazów: %1; z uwagami: %2.").arg(m_model->rowCount()).arg(problems)
-                                          : QStringLiteral("Wyrazów: %1; wszystkie gotowe do gry.").arg(m_model->rowCount()));
+            hidden += m_model->word(i).hidden ? 1 : 0;
+        }
+        QString text = QStringLiteral("Wyrazów w grze: %1").arg(m_model->rowCount() - hidden);
+        if (hidden)
+            text += QStringLiteral(" (ukrytych: %1)").arg(hidden);
+        text += problems ? QStringLiteral("; z uwagami: %1.").arg(problems) : QStringLiteral("; wszystkie gotowe do gry.");
+        statusBar()->showMessage(text);
     });
     connect(m_model, &WordModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
         const int row = m_grid->currentIndex().row();
@@ -351,6 +357,11 @@ void WorkshopWindow::openDialog(const QString &picture)
     auto *dialog = new WordDialog(m_model->work(), picture, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog, picture] {
+        // The main window was closed meanwhile: nothing is left to show.
+        if (!isVisible()) {
+            QCoreApplication::quit();
+            return;
+        }
         const QString saved = dialog->savedPicture();
         refresh(!saved.isEmpty() ? saved : picture.isEmpty() ? currentPicture() : picture);
     });
@@ -395,7 +406,19 @@ void WorkshopWindow::renameWord()
         error = message;
     else if (!LooksLikeAWord(renamed))
         error = QStringLiteral("Wyraz może mieć tylko litery (i łączniki między sylabami) i musi mieć samogłoskę.");
-    else if (!RenameWord(m_model->work(), picture, renamed, error))
+    else if (const QString same = PictureNamed(ListPictures(PackLayout::resourcesOf(m_model->work())), renamed);
+             !same.isEmpty() && same != picture)
+        error = QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
+    if (error.isEmpty()
+        && !platform().ask(RecordingsOutlive(m_model->work(), picture, renamed)
+                               ? QStringLiteral("Nagranie wyrazu czytanego sylabami nie pasuje do nowego podziału i zostanie "
+                                                "usunięte; nagrasz je na nowo w „Nagrania wyrazu…”. Zmienić nazwę?")
+                               : QStringLiteral("Nagrania całego wyrazu i wyrazu czytanego sylabami nie pasują do nowego "
+                                                "wyrazu i zostaną usunięte; nagrasz je na nowo w „Nagrania wyrazu…”. "
+                                                "Zmienić nazwę?"),
+                           Caption))
+        return;
+    if (error.isEmpty() && !RenameWord(m_model->work(), picture, renamed, error))
         error = QStringLiteral("Nie udało się zmienić nazwy: ") + error;
     if (!error.isEmpty()) {
         platform().messageBox(error, Caption, Platform::MbWarning);

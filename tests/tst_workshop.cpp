@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "catalogue.h"
 #include "clip.h"
 #include "loudness.h"
 #include "packcheck.h"
@@ -175,21 +176,33 @@ void tst_workshop::renamesAndRemovesOwnWords()
     QVERIFY(WriteFile(w + QStringLiteral("/Zasoby/re-kin.jpg"), ReadFile(w + QStringLiteral("/Zasoby/bu-ty.jpg"))));
     QVERIFY(!RenameWord(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("re-kin.jpg"), error));
     QVERIFY(error.contains(QStringLiteral("taki plik już istnieje")));
-    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
-    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylabizacja/bu-rek.wav")));
-    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bu-rek.jpg")));
-    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Zasoby/rekin.wav")));
+    for (const char *f : {"/Zasoby/bu-rek.jpg", "/Zasoby/burek.wav", "/Sylabizacja/bu-rek.wav"})
+        QVERIFY2(QFileInfo::exists(w + QLatin1String(f)), f);
     QVERIFY(QFile::remove(w + QStringLiteral("/Zasoby/re-kin.jpg")));
 
-    QVERIFY2(RenameWord(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bu-re-czek.jpg"), error), qPrintable(error));
-    for (const char *f : {"/Zasoby/bu-re-czek.jpg", "/Zasoby/bureczek.wav", "/Sylabizacja/bu-re-czek.wav", "/Sylaby/rek.wav"})
-        QVERIFY2(QFileInfo::exists(w + QLatin1String(f)), f);
+    // The split changed, the word did not: its whole recording still fits,
+    // the one by syllables does not.
+    QVERIFY(RecordingsOutlive(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bur-ek.jpg")));
+    QVERIFY2(RenameWord(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bur-ek.jpg"), error), qPrintable(error));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
+    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Sylabizacja/bu-rek.wav")));
+    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Sylabizacja/bur-ek.wav")));
+    // Another word: nothing of "burek" is heard for it.
+    QVERIFY(!RecordingsOutlive(w, QStringLiteral("bur-ek.jpg"), QStringLiteral("bu-re-czek.jpg")));
+    QVERIFY2(RenameWord(w, QStringLiteral("bur-ek.jpg"), QStringLiteral("bu-re-czek.jpg"), error), qPrintable(error));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bu-re-czek.jpg")));
     QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
+    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Zasoby/bureczek.wav")));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/rek.wav")));
+    QVERIFY(WriteFile(w + QStringLiteral("/Zasoby/bureczek.wav"), wav));
+    QVERIFY(WriteFile(w + QStringLiteral("/Sylabizacja/bu-re-czek.wav"), wav));
+    QVERIFY(WriteFile(w + QStringLiteral("/Sylaby/czek.wav"), wav));
 
     QVERIFY2(RemoveWord(w, QStringLiteral("bu-re-czek.jpg"), error), qPrintable(error));
     for (const char *f : {"/Zasoby/bu-re-czek.jpg", "/Zasoby/bureczek.wav", "/Sylabizacja/bu-re-czek.wav"})
         QVERIFY2(!QFileInfo::exists(w + QLatin1String(f)), f);
-    // "bu" still serves bu-ty; "rek" served no other word, and "re" and "czek" were never there.
+    // "czek" served this word alone; "bu" still serves bu-ty; "rek" is no syllable of it.
+    QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Sylaby/czek.wav")));
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/bu.wav")));
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/rek.wav")));
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bu-ty.jpg")));
@@ -367,6 +380,12 @@ void tst_workshop::synthesizedWordIsSavedWhole()
     QVERIFY(dialog.loadPhoto(game.path() + QStringLiteral("/zdjecie.png")));
     dialog.setWord(QStringLiteral("burek"));
     QCOMPARE(dialog.rows().size(), 4);
+    // Nothing recorded yet: a parent is asked before a silent word is saved.
+    m_platform->answer = false;
+    QVERIFY(!dialog.save());
+    QCOMPARE(m_platform->questions.size(), 1);
+    QVERIFY(m_platform->questions[0].contains(QStringLiteral("Brakuje nagrań: Wyraz „burek”, Sylaba „bu”")));
+    QCOMPARE(ListPictures(game.zasoby()), QStringList());
     for (RecordRow *row : dialog.rows()) {
         // The sound server has no input: every row says so, and speaks all the same.
         QVERIFY(!row->recordButton()->isEnabled());
@@ -407,6 +426,30 @@ void tst_workshop::microphoneUnpluggedMidTake()
     QVERIFY(microphone.plug());
     QTRY_VERIFY(row->recordButton()->isEnabled());
     QCOMPARE(dialog.microphones()->count(), 1);
+    // Stopped before the parent was asked to speak: the earlier take stays, nothing is blamed.
+    row->recordButton()->click();
+    QCOMPARE(dialog.recordingRow(), row);
+    QVERIFY(!row->playButton()->isEnabled());
+    row->stopButton()->click();
+    QVERIFY(!dialog.recordingRow());
+    QCOMPARE(row->state(), QStringLiteral("Nagrywanie przerwane. Poprzednie nagranie zostało."));
+    QCOMPARE(row->take().samples.size(), before.samples.size());
+    QVERIFY(row->playButton()->isEnabled());
+
+    // A take: spoken after the countdown, trimmed and evened.
+    const QString tone = game.path() + QStringLiteral("/ton.wav");
+    QVERIFY(WriteFile(tone, toneWav(0.5f)));
+    row->recordButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(row->state().contains(QStringLiteral("Mów teraz")), 10000);
+    QVERIFY(Microphone::play(tone));
+    QTest::qWait(1500);
+    row->stopButton()->click();
+    QVERIFY2(row->hasTake(), qPrintable(row->state()));
+    QVERIFY(row->take().samples.size() != before.samples.size());
+    const LoudnessReading level = MeasureLoudness(row->take().samples, row->take().rate);
+    QVERIFY2(std::abs(level.lufs - PackLevel) < 1.0, qPrintable(QString::number(level.lufs)));
+    const Clip spoken = row->take();
+
     row->recordButton()->click();
     QCOMPARE(dialog.recordingRow(), row);
     // Pulled out while the parent speaks.
@@ -415,7 +458,7 @@ void tst_workshop::microphoneUnpluggedMidTake()
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.recordingRow(), 10000);
     QVERIFY2(row->state().contains(QStringLiteral("Poprzednie nagranie zostało")), qPrintable(row->state()));
     QVERIFY(row->hasTake());
-    QCOMPARE(row->take().samples.size(), before.samples.size());
+    QCOMPARE(row->take().samples.size(), spoken.samples.size());
     QTRY_VERIFY(!row->recordButton()->isEnabled());
     QVERIFY(dialog.unsaved());
 }
