@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMediaDevices>
 #include <QProgressBar>
 #include <QPushButton>
@@ -115,9 +116,9 @@ void RecordRow::showState(const QString &text, bool bad)
     if (shown.isEmpty()) {
         if (hasTake())
             shown = existing() ? QStringLiteral("Nowe nagranie (%1 s); zastąpi obecne po zapisaniu.")
-                                     .arg(double(m_take.samples.size()) / std::max(1, m_take.rate), 0, 'f', 1)
+                                     .arg(QLocale().toString(double(m_take.samples.size()) / std::max(1, m_take.rate), 'f', 1))
                                : QStringLiteral("Nowe nagranie (%1 s); zostanie zachowane po zapisaniu.")
-                                     .arg(double(m_take.samples.size()) / std::max(1, m_take.rate), 0, 'f', 1);
+                                     .arg(QLocale().toString(double(m_take.samples.size()) / std::max(1, m_take.rate), 'f', 1));
         else if (m_saved)
             shown = QStringLiteral("Zapisane.");
         else if (existing())
@@ -133,8 +134,20 @@ void RecordRow::showState(const QString &text, bool bad)
     m_playButton->setEnabled(hasTake() || existing());
 }
 
+void RecordRow::setQuiet(bool quiet)
+{
+    // Another row listens: nothing here records, plays or speaks meanwhile.
+    m_quiet = quiet;
+    m_recordButton->setEnabled(!quiet && m_microphone);
+    m_playButton->setEnabled(!quiet && (hasTake() || existing()));
+    m_synthButton->setEnabled(!quiet);
+}
+
 void RecordRow::setMicrophone(bool available)
 {
+    m_microphone = available;
+    if (m_dialog->recordingRow())
+        return;
     m_recordButton->setEnabled(available);
     m_recordButton->setToolTip(available ? QString() : QStringLiteral("Nie znaleziono mikrofonu."));
     if (!available && !hasTake() && !existing())
@@ -158,6 +171,7 @@ void RecordRow::setRecording(bool recording)
     m_meter->setValue(0);
     m_heard = false;
     m_speaking = false;
+    ++m_takeNumber;
     if (recording)
         showState(QStringLiteral("Włączam mikrofon…"));
     // Nothing plays into the microphone while it listens.
@@ -172,8 +186,9 @@ void RecordRow::setLevel(double level)
     // The microphone delivers: a second's countdown, and the first sound is never cut.
     m_heard = true;
     showState(QStringLiteral("Uwaga… za sekundę mów."));
-    QTimer::singleShot(1000, this, [this] {
-        if (m_dialog->recordingRow() == this) {
+    const int take = ++m_takeNumber;
+    QTimer::singleShot(1000, this, [this, take] {
+        if (m_dialog->recordingRow() == this && take == m_takeNumber) {
             m_speaking = true;
             showState(QStringLiteral("Mów teraz! Potem kliknij „Stop”."));
         }
@@ -227,6 +242,8 @@ void RecordRow::setTake(const Clip &clip)
     showState(QString());
     emit takeChanged();
 }
+
+void RecordRow::restore(const Clip &take) { setTake(take); }
 
 void RecordRow::markSaved()
 {
@@ -373,6 +390,7 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
     connect(m_recorder, &Recorder::failed, this, [this](const QString &reason) {
         RecordRow *row = m_recordingRow;
         m_recordingRow = nullptr;
+        rowsListen();
         if (row) {
             row->setRecording(false);
             row->recordingFailed(reason);
@@ -382,6 +400,7 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
     connect(m_recorder, &Recorder::finished, this, [this] {
         RecordRow *row = m_recordingRow;
         m_recordingRow = nullptr;
+        rowsListen();
         if (row) {
             const bool spoke = row->speaking();
             row->setRecording(false);
@@ -408,8 +427,8 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
             m_recorder->setDevice(inputs[i]);
     });
     refreshMicrophones();
-    rebuildRows();
     updateVerdict();
+    rebuildRows();
     const QRect room = screen()->availableGeometry();
     resize(std::min(940, room.width() - 20), std::min(560, room.height() - 40));
 }
@@ -501,7 +520,9 @@ QString WordDialog::pictureName() const
 {
     if (!m_picture.isEmpty())
         return m_picture;
-    return m_verdictText.isEmpty() ? m_split->syllables().join(u'-') + QStringLiteral(".jpg") : QString();
+    if (!m_verdictText.isEmpty() || m_split->syllables().join(QString()).isEmpty())
+        return QString();
+    return m_split->syllables().join(u'-') + QStringLiteral(".jpg");
 }
 
 QString WordDialog::verdict() const { return m_verdictText; }
@@ -519,6 +540,8 @@ void WordDialog::updateVerdict()
         text = PictureNameMessage(name).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     else if (!LooksLikeAWord(name))
         text = QStringLiteral("Wyraz może mieć tylko litery i musi mieć samogłoskę.");
+    else if (IsGameSound(name))
+        text = QStringLiteral("Tak nazywają się dźwięki gry (zle, oklaski); wybierz inny wyraz.");
     else {
         const QString resources = PackLayout::resourcesOf(m_work);
         QStringList there = ListPictures(resources);
@@ -539,13 +562,8 @@ void WordDialog::updateVerdict()
 
 void WordDialog::rebuildRows()
 {
-    QString picture = m_picture;
-    if (picture.isEmpty() && m_split) {
-        const QString letters = m_split->syllables().join(QString());
-        picture = letters.isEmpty() ? QString() : m_split->syllables().join(u'-') + QStringLiteral(".jpg");
-        if (CheckPictureName(picture) != NameVerdict::Ok)
-            picture.clear();
-    }
+    // Only a word the game takes has recordings to make.
+    const QString picture = pictureName();
     QList<RecordRow *> kept;
     QList<RecordRow *> rows;
     if (!picture.isEmpty()) {
@@ -570,6 +588,10 @@ void WordDialog::rebuildRows()
                 continue;
             }
             auto *row = new RecordRow(this, what, text, r.path, r.standIn);
+            // A take made before the word changed back is there again.
+            const QString key = r.path + u'\n' + text;
+            if (m_takes.contains(key))
+                row->restore(m_takes.take(key));
             rows << row;
         }
     }
@@ -577,6 +599,9 @@ void WordDialog::rebuildRows()
         if (!kept.contains(old)) {
             if (m_recordingRow == old)
                 stopRecording();
+            // Kept while the dialog lives: a click in the split must not cost a take.
+            if (old->hasTake())
+                m_takes.insert(old->path() + u'\n' + old->text(), old->take());
             old->deleteLater();
         }
     for (RecordRow *row : rows)
@@ -610,6 +635,15 @@ void WordDialog::startRecording(RecordRow *row)
     }
     m_recordingRow = row;
     row->setRecording(true);
+    for (RecordRow *other : m_rows)
+        if (other != row)
+            other->setQuiet(true);
+}
+
+void WordDialog::rowsListen()
+{
+    for (RecordRow *row : m_rows)
+        row->setQuiet(false);
 }
 
 void WordDialog::stopRecording() { m_recorder->stop(); }
@@ -617,6 +651,8 @@ void WordDialog::stopRecording() { m_recorder->stop(); }
 bool WordDialog::unsaved() const
 {
     if (m_picture.isEmpty() && !m_photo.isNull() && !m_pictureSaved)
+        return true;
+    if (!m_takes.isEmpty())
         return true;
     for (RecordRow *row : m_rows)
         if (row->hasTake())
@@ -640,6 +676,10 @@ bool WordDialog::save()
             return false;
         }
         jpg = EncodePicture(SquarePicture(m_photo, m_cropper->square()));
+        if (jpg.isEmpty()) {
+            m_status->setText(QStringLiteral("Nie udało się przygotować obrazka z tego zdjęcia; wybierz inne zdjęcie."));
+            return false;
+        }
     }
     QList<RecordingFile> files;
     QStringList replaced;

@@ -3,6 +3,7 @@
 
 #include <QAudioDevice>
 #include <QDialog>
+#include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -34,6 +35,9 @@ public:
     // A file there already: the pack's (a link) or the parent's own.
     bool existing() const;
     void markSaved();
+    // A take made earlier for this same recording.
+    void restore(const Clip &take);
+    void setQuiet(bool quiet);
     void setMicrophone(bool available);
     QString state() const;
 
@@ -81,6 +85,9 @@ private:
     bool m_saved = false;
     bool m_heard = false;
     bool m_speaking = false;
+    bool m_quiet = false;
+    bool m_microphone = false;
+    int m_takeNumber = 0;
 };
 
 // A new word from a photo, or the recordings of a word that is there.
@@ -127,6 +134,7 @@ private:
     void rebuildRows();
     void refreshMicrophones();
     void updateVerdict();
+    void rowsListen();
 
     QString m_work;
     QString m_picture;  // the word's, when it is there already
@@ -149,4 +157,6 @@ private:
     RecordRow *m_recordingRow = nullptr;
     QString m_verdictText;
     QList<QAudioDevice> m_inputs;
+    // Takes of rows a changed word took away, by path and text.
+    QHash<QString, Clip> m_takes;
 };

@@ -17,6 +17,16 @@ namespace {
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
+// A picture's name stays a name in Zasoby: no folder in it, nothing hidden.
+bool plainName(const QString &picture, QString &error)
+{
+    if (!picture.isEmpty() && !picture.contains(u'/') && !picture.contains(u'\\') && !picture.startsWith(u'.')
+        && !IsGameSound(picture))
+        return true;
+    error = QStringLiteral("Nieprawidłowa nazwa obrazka: %1").arg(picture);
+    return false;
+}
+
 // A file of the parent's own: there, and not a link into the pack.
 bool ownFile(const QString &path)
 {
@@ -64,6 +74,8 @@ QList<WorkshopWord> ListWorkshopWords(const QString &work)
 bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
               QStringList &written, QString &error)
 {
+    if (!plainName(picture, error))
+        return false;
     const QString resources = PackLayout::resourcesOf(work);
     if (!QFileInfo(resources).isDir()) {
         error = QStringLiteral("Nie ma folderu gry: %1").arg(native(resources));
@@ -92,6 +104,8 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
 
 bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error)
 {
+    if (!plainName(picture, error) || !plainName(newPicture, error))
+        return false;
     const QString resources = PackLayout::resourcesOf(work);
     const QString from = QDir(resources).filePath(picture);
     if (!ownFile(from)) {
@@ -112,15 +126,27 @@ bool RenameWord(const QString &work, const QString &picture, const QString &newP
     return true;
 }
 
-bool RecordingsOutlive(const QString &work, const QString &picture, const QString &newPicture)
+QStringList RecordingsLostByRename(const QString &work, const QString &picture, const QString &newPicture)
 {
     const QStringList oldRecordings = ownRecordings(work, picture);
-    const QStringList newRecordings = ownRecordings(work, newPicture);
-    return oldRecordings.first() == newRecordings.first() || !ownFile(oldRecordings.first());
+    const bool sameWord = oldRecordings.first() == ownRecordings(work, newPicture).first();
+    QStringList lost;
+    for (int i = sameWord ? 1 : 0; i < oldRecordings.size(); ++i)
+        if (ownFile(oldRecordings[i]))
+            lost << oldRecordings[i];
+    return lost;
+}
+
+bool IsGameSound(const QString &picture)
+{
+    const QString word = Composed(SplitSyllables(picture).join(QString())).toLower();
+    return word == u"zle" || word == u"oklaski";
 }
 
 bool RemoveWord(const QString &work, const QString &picture, QString &error)
 {
+    if (!plainName(picture, error))
+        return false;
     const QString resources = PackLayout::resourcesOf(work);
     const QString path = QDir(resources).filePath(picture);
     if (!ownFile(path)) {
@@ -138,6 +164,12 @@ bool RemoveWord(const QString &work, const QString &picture, QString &error)
     QStringList others;
     for (const QString &p : ListPictures(resources))
         others << SplitSyllables(Composed(p));
+    // A hidden word keeps its syllables for when it comes back.
+    for (QString entry : ReadHiddenList(work)) {
+        if (!entry.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+            entry += QStringLiteral(".jpg");
+        others << SplitSyllables(Composed(entry));
+    }
     for (const PackReport::Recording &r : RecordingsOf(picture, work, resources)) {
         if (!r.what.startsWith(QStringLiteral("sylaba ")))
             continue;

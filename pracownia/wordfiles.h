@@ -40,8 +40,12 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
 // always, the whole word when its letters change; the syllables' own
 // recordings stay, they may serve other words.
 bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error);
-// Whether the word's whole recording outlives that renaming.
-bool RecordingsOutlive(const QString &work, const QString &picture, const QString &newPicture);
+// The parent's recordings that renaming removes.
+QStringList RecordingsLostByRename(const QString &work, const QString &picture, const QString &newPicture);
+
+// Whether picture's word names one of the game's own sounds (the wrong
+// order's, the applause), whose files a word's recording would take over.
+bool IsGameSound(const QString &picture);
 
 // A word of the parent's own removed: its picture, its whole and
 // syllabified recordings, and those of its syllables that no other word

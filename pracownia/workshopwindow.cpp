@@ -238,6 +238,16 @@ bool WorkshopWindow::openFolder(const QString &folder)
                               Caption, Platform::MbWarning);
         return false;
     }
+    // The installed pack is the game's, never a parent's to change.
+    const QString pack = InstalledPackFolder();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!pack.isEmpty() && (canonical == pack || canonical.startsWith(pack + u'/'))) {
+        platform().messageBox(QStringLiteral("%1 to pakiet zainstalowany razem z grą i nie można go zmieniać.\n"
+                                             "Otwórz folder gry: %2")
+                                  .arg(native(folder), native(UserWorkingFolder())),
+                              Caption, Platform::MbWarning);
+        return false;
+    }
     const QString work = QFileInfo(folder).absoluteFilePath();
     m_folder->setText(native(work));
     m_folder->setToolTip(native(work));
@@ -406,18 +416,28 @@ void WorkshopWindow::renameWord()
         error = message;
     else if (!LooksLikeAWord(renamed))
         error = QStringLiteral("Wyraz może mieć tylko litery (i łączniki między sylabami) i musi mieć samogłoskę.");
-    else if (const QString same = PictureNamed(ListPictures(PackLayout::resourcesOf(m_model->work())), renamed);
-             !same.isEmpty() && same != picture)
-        error = QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
-    if (error.isEmpty()
-        && !platform().ask(RecordingsOutlive(m_model->work(), picture, renamed)
-                               ? QStringLiteral("Nagranie wyrazu czytanego sylabami nie pasuje do nowego podziału i zostanie "
-                                                "usunięte; nagrasz je na nowo w „Nagrania wyrazu…”. Zmienić nazwę?")
-                               : QStringLiteral("Nagrania całego wyrazu i wyrazu czytanego sylabami nie pasują do nowego "
-                                                "wyrazu i zostaną usunięte; nagrasz je na nowo w „Nagrania wyrazu…”. "
-                                                "Zmienić nazwę?"),
-                           Caption))
-        return;
+    else if (IsGameSound(renamed))
+        error = QStringLiteral("Tak nazywają się dźwięki gry (zle, oklaski); wybierz inny wyraz.");
+    else {
+        QStringList there = ListPictures(PackLayout::resourcesOf(m_model->work()));
+        if (!InstalledPackFolder().isEmpty())
+            there << ListPictures(PackLayout::resourcesOf(InstalledPackFolder()));
+        there.removeAll(picture);
+        const QString same = PictureNamed(there, renamed);
+        if (!same.isEmpty())
+            error = QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
+    }
+    const QStringList lost = error.isEmpty() ? RecordingsLostByRename(m_model->work(), picture, renamed) : QStringList();
+    if (!lost.isEmpty()) {
+        QStringList names;
+        for (const QString &path : lost)
+            names << QFileInfo(path).fileName();
+        if (!platform().ask(QStringLiteral("Te nagrania nie pasują do nowej nazwy i zostaną usunięte: %1.\n"
+                                           "Nagrasz je na nowo w „Nagrania wyrazu…”. Zmienić nazwę?")
+                                .arg(names.join(QStringLiteral(", "))),
+                            Caption))
+            return;
+    }
     if (error.isEmpty() && !RenameWord(m_model->work(), picture, renamed, error))
         error = QStringLiteral("Nie udało się zmienić nazwy: ") + error;
     if (!error.isEmpty()) {

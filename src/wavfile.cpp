@@ -158,7 +158,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, 
     }
     const bool ok = temp.write(bytes) == bytes.size() && temp.flush();
     temp.close();
-    if (replace)
+    if (ok && replace)
         QFile::remove(path);
     if (!ok || !renameNoReplace(temp.fileName(), path)) {
         error = cannotWrite(path, ok ? errno : ENOSPC);

@@ -182,13 +182,20 @@ void tst_workshop::renamesAndRemovesOwnWords()
 
     // The split changed, the word did not: its whole recording still fits,
     // the one by syllables does not.
-    QVERIFY(RecordingsOutlive(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bur-ek.jpg")));
+    QCOMPARE(RecordingsLostByRename(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bur-ek.jpg")),
+             QStringList({w + QStringLiteral("/Sylabizacja/bu-rek.wav")}));
     QVERIFY2(RenameWord(w, QStringLiteral("bu-rek.jpg"), QStringLiteral("bur-ek.jpg"), error), qPrintable(error));
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
     QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Sylabizacja/bu-rek.wav")));
     QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Sylabizacja/bur-ek.wav")));
     // Another word: nothing of "burek" is heard for it.
-    QVERIFY(!RecordingsOutlive(w, QStringLiteral("bur-ek.jpg"), QStringLiteral("bu-re-czek.jpg")));
+    QCOMPARE(RecordingsLostByRename(w, QStringLiteral("bur-ek.jpg"), QStringLiteral("bu-re-czek.jpg")),
+             QStringList({w + QStringLiteral("/Zasoby/burek.wav")}));
+    // A name is a name: no way out of the folder, none of the game's own sounds.
+    for (const char *bad : {"../bu-ty.jpg", "a/b.jpg", ".ukryty.jpg", "ok-la-ski.jpg", "zle.jpg"})
+        QVERIFY2(!RenameWord(w, QStringLiteral("bur-ek.jpg"), QLatin1String(bad), error), bad);
+    QVERIFY(!RemoveWord(w, QStringLiteral("../Zasoby/bur-ek.jpg"), error));
+    QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bur-ek.jpg")));
     QVERIFY2(RenameWord(w, QStringLiteral("bur-ek.jpg"), QStringLiteral("bu-re-czek.jpg"), error), qPrintable(error));
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Zasoby/bu-re-czek.jpg")));
     QVERIFY(!QFileInfo::exists(w + QStringLiteral("/Zasoby/burek.wav")));
@@ -229,6 +236,8 @@ void tst_workshop::wordIsCheckedLive_data()
     QTest::newRow("no vowel") << "brr" << "" << "samogłoskę";
     QTest::newRow("already there") << "koza" << "" << "już jest w grze (ko-za)";
     QTest::newRow("nothing") << "  " << "" << "Wpisz wyraz";
+    QTest::newRow("the applause's name") << "oklaski" << "" << "dźwięki gry";
+    QTest::newRow("the wrong order's name") << "zle" << "" << "dźwięki gry";
 }
 
 void tst_workshop::wordIsCheckedLive()
@@ -395,6 +404,14 @@ void tst_workshop::synthesizedWordIsSavedWhole()
         QVERIFY2(row->hasTake(), qPrintable(row->state()));
     }
     QVERIFY(dialog.unsaved());
+    // A click in the split and back: the takes are all still there.
+    dialog.splitEditor()->resize(dialog.splitEditor()->sizeHint());
+    QTest::mouseClick(dialog.splitEditor(), Qt::LeftButton, {}, dialog.splitEditor()->gapPosition(1));
+    QVERIFY(!dialog.row(QStringLiteral("sylaba bu")));
+    QTest::mouseClick(dialog.splitEditor(), Qt::LeftButton, {}, dialog.splitEditor()->gapPosition(1));
+    QCOMPARE(dialog.rows().size(), 4);
+    for (RecordRow *row : dialog.rows())
+        QVERIFY2(row->hasTake(), qPrintable(row->title()));
     QVERIFY(dialog.save());
     QVERIFY(!dialog.unsaved());
     QCOMPARE(dialog.savedPicture(), QStringLiteral("bu-rek.jpg"));
@@ -445,7 +462,10 @@ void tst_workshop::microphoneUnpluggedMidTake()
     QTest::qWait(1500);
     row->stopButton()->click();
     QVERIFY2(row->hasTake(), qPrintable(row->state()));
-    QVERIFY(row->take().samples.size() != before.samples.size());
+    // The tone's second, trimmed to within 50 ms of it.
+    const auto span = SoundingSpan(row->take().samples);
+    const double sounding = double(span.second - span.first) / row->take().rate;
+    QVERIFY2(std::abs(sounding - 1.0) < 0.05, qPrintable(QString::number(sounding)));
     const LoudnessReading level = MeasureLoudness(row->take().samples, row->take().rate);
     QVERIFY2(std::abs(level.lufs - PackLevel) < 1.0, qPrintable(QString::number(level.lufs)));
     const Clip spoken = row->take();
