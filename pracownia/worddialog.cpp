@@ -536,25 +536,8 @@ void WordDialog::updateVerdict()
     QString text;
     if (letters.isEmpty())
         text = QStringLiteral("Wpisz wyraz.");
-    else if (!PictureNameMessage(name).isEmpty())
-        text = PictureNameMessage(name).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    else if (!LooksLikeAWord(name))
-        text = QStringLiteral("Wyraz może mieć tylko litery i musi mieć samogłoskę.");
-    else if (IsGameSound(name))
-        text = QStringLiteral("Tak nazywają się dźwięki gry (zle, oklaski); wybierz inny wyraz.");
-    else {
-        const QString resources = PackLayout::resourcesOf(m_work);
-        QStringList there = ListPictures(resources);
-        const QString pack = InstalledPackFolder();
-        if (!pack.isEmpty())
-            there << ListPictures(PackLayout::resourcesOf(pack));
-        const QString same = PictureNamed(there, name);
-        if (!same.isEmpty())
-            text = IsHidden(ReadHiddenList(m_work), same)
-                ? QStringLiteral("Taki wyraz już jest w grze (%1), ukryty przed dzieckiem: przywrócisz go przyciskiem "
-                                 "„Pokaż dziecku”.").arg(StripExtension(same))
-                : QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
-    }
+    else
+        text = NameRefusal(m_work, name);
     m_verdictText = text;
     m_verdict->setText(text.isEmpty() ? QStringLiteral("✓ Gra przyjmie ten wyraz: %1").arg(name) : text);
     m_verdict->setStyleSheet(text.isEmpty() ? QStringLiteral("color: #1e8232;") : QStringLiteral("color: #b00000;"));

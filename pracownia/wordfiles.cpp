@@ -137,6 +137,29 @@ QStringList RecordingsLostByRename(const QString &work, const QString &picture, 
     return lost;
 }
 
+QString NameRefusal(const QString &work, const QString &picture, const QString &except)
+{
+    const QString message = PictureNameMessage(picture);
+    if (!message.isEmpty())
+        return QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!LooksLikeAWord(picture))
+        return QStringLiteral("Wyraz może mieć tylko litery i musi mieć samogłoskę.");
+    if (IsGameSound(picture))
+        return QStringLiteral("Tak nazywają się dźwięki gry (zle, oklaski); wybierz inny wyraz.");
+    QStringList there = ListPictures(PackLayout::resourcesOf(work));
+    const QString pack = InstalledPackFolder();
+    if (!pack.isEmpty())
+        there << ListPictures(PackLayout::resourcesOf(pack));
+    there.removeAll(except);
+    const QString same = PictureNamed(there, picture);
+    if (same.isEmpty())
+        return QString();
+    return IsHidden(ReadHiddenList(work), same)
+        ? QStringLiteral("Taki wyraz już jest w grze (%1), ukryty przed dzieckiem: przywrócisz go przyciskiem "
+                         "„Pokaż dziecku”.").arg(StripExtension(same))
+        : QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
+}
+
 bool IsGameSound(const QString &picture)
 {
     const QString word = Composed(SplitSyllables(picture).join(QString())).toLower();

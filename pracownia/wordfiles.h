@@ -43,6 +43,11 @@ bool RenameWord(const QString &work, const QString &picture, const QString &newP
 // The parent's recordings that renaming removes.
 QStringList RecordingsLostByRename(const QString &work, const QString &picture, const QString &newPicture);
 
+// Why picture cannot be a new word of work, in a parent's words (the
+// game's own message for a name it refuses); empty when it can. except is
+// a picture the word may match: the one being renamed.
+QString NameRefusal(const QString &work, const QString &picture, const QString &except = QString());
+
 // Whether picture's word names one of the game's own sounds (the wrong
 // order's, the applause), whose files a word's recording would take over.
 bool IsGameSound(const QString &picture);

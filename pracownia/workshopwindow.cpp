@@ -410,23 +410,7 @@ void WorkshopWindow::renameWord()
     if (stem.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
         stem.chop(4);
     const QString renamed = stem + QStringLiteral(".jpg");
-    const QString message = QString(PictureNameMessage(renamed)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString error;
-    if (!message.isEmpty())
-        error = message;
-    else if (!LooksLikeAWord(renamed))
-        error = QStringLiteral("Wyraz może mieć tylko litery (i łączniki między sylabami) i musi mieć samogłoskę.");
-    else if (IsGameSound(renamed))
-        error = QStringLiteral("Tak nazywają się dźwięki gry (zle, oklaski); wybierz inny wyraz.");
-    else {
-        QStringList there = ListPictures(PackLayout::resourcesOf(m_model->work()));
-        if (!InstalledPackFolder().isEmpty())
-            there << ListPictures(PackLayout::resourcesOf(InstalledPackFolder()));
-        there.removeAll(picture);
-        const QString same = PictureNamed(there, renamed);
-        if (!same.isEmpty())
-            error = QStringLiteral("Taki wyraz już jest w grze (%1).").arg(StripExtension(same));
-    }
+    QString error = NameRefusal(m_model->work(), renamed, picture);
     const QStringList lost = error.isEmpty() ? RecordingsLostByRename(m_model->work(), picture, renamed) : QStringList();
     if (!lost.isEmpty()) {
         QStringList names;
