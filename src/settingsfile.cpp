@@ -1,10 +1,12 @@
 #include "settingsfile.h"
 
 #include "regularfile.h"
+#include "wavfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -13,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
 
 namespace {
 
@@ -35,18 +39,24 @@ QString XdgConfigHome()
 }
 #endif
 
+enum class ReadProblem { None, Unreadable, TooLarge };
+
 // A regular file of a sensible size holding UTF-8 text.
-bool Readable(const QString &path)
+ReadProblem Readable(const QString &path)
 {
     QFile file;
-    if (!OpenRegularFile(file, path) || file.size() > LargestFile)
-        return false;
+    if (!OpenRegularFile(file, path))
+        return ReadProblem::Unreadable;
+    if (file.size() > LargestFile)
+        return ReadProblem::TooLarge;
     const QByteArray bytes = file.read(LargestFile + 1);
-    if (bytes.size() > LargestFile || bytes.contains('\0'))
-        return false;
+    if (bytes.size() > LargestFile)
+        return ReadProblem::TooLarge;
+    if (bytes.contains('\0'))
+        return ReadProblem::Unreadable;
     QStringDecoder utf8(QStringDecoder::Utf8);
     [[maybe_unused]] const QString text = utf8(bytes);
-    return !utf8.hasError();
+    return utf8.hasError() ? ReadProblem::Unreadable : ReadProblem::None;
 }
 
 // A folder only its owner, the user, may change: nobody else can put a
@@ -61,6 +71,79 @@ bool PrivateFolder(const QString &folder)
 #else
     return QFileInfo(folder).isDir();
 #endif
+}
+
+// Makes folder and the folders above it that are missing; the new ones are
+// the user's alone. False with errno's reason when one cannot be made.
+bool MakeFolder(const QString &folder, int &error)
+{
+#ifdef Q_OS_UNIX
+    const QString clean = QDir::cleanPath(folder);
+    qsizetype at = clean.startsWith(u'/') ? 1 : 0;
+    for (;;) {
+        const qsizetype slash = clean.indexOf(u'/', at);
+        const QString part = slash < 0 ? clean : clean.left(slash);
+        if (::mkdir(QFile::encodeName(part).constData(), 0700) != 0 && errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+        if (slash < 0)
+            break;
+        at = slash + 1;
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = ENOTDIR;
+        return false;
+    }
+    return true;
+#else
+    error = EACCES;
+    return QDir().mkpath(folder);
+#endif
+}
+
+// A value as the INI reader takes it back whole: in quotes unless plain.
+QByteArray Escaped(const QString &value)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:-]+$"));
+    if (plain.match(value).hasMatch())
+        return value.toUtf8();
+    // A leading "@" marks a typed value for the reader; doubled, it is text.
+    const QString text = value.startsWith(u'@') ? u'@' + value : value;
+    QByteArray out = "\"";
+    QString run;  // ordinary text, encoded whole so that pairs of surrogates stay one letter
+    const auto flush = [&] {
+        out += run.toUtf8();
+        run.clear();
+    };
+    bool escapeHexDigit = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool hexDigit = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (u == '\\' || u == '"') {
+            flush();
+            out += '\\';
+            out += char(u);
+            escapeHexDigit = false;
+        } else if (u == '\n' || u == '\r' || u == '\t') {
+            flush();
+            out += u == '\n' ? "\\n" : u == '\r' ? "\\r" : "\\t";
+            escapeHexDigit = false;
+        } else if (u < 0x20 || u == 0x7f || (escapeHexDigit && hexDigit)) {
+            // The reader takes every hex digit after "\x": one that follows
+            // is escaped in its turn.
+            flush();
+            out += "\\x" + QByteArray::number(u, 16);
+            escapeHexDigit = true;
+        } else {
+            run += c;
+            escapeHexDigit = false;
+        }
+    }
+    flush();
+    out += '"';
+    return out;
 }
 
 } // namespace
@@ -104,9 +187,15 @@ SettingsRead ReadSettingsFiles(const QStringList &files)
             continue;
         // Checked before the parser opens it: a pipe or a device at this
         // name would hold the game at its start.
-        if (!Readable(path)) {
+        switch (Readable(path)) {
+        case ReadProblem::Unreadable:
             read.unreadable << path;
             continue;
+        case ReadProblem::TooLarge:
+            read.tooLarge << path;
+            continue;
+        case ReadProblem::None:
+            break;
         }
         QSettings ini(path, QSettings::IniFormat);
         if (ini.status() != QSettings::NoError) {
@@ -115,56 +204,43 @@ SettingsRead ReadSettingsFiles(const QStringList &files)
         }
         if (!ini.childGroups().contains(Group) && !ini.allKeys().isEmpty())
             read.withoutGroup << path;
+        SettingsLayer layer{path, {}};
         ini.beginGroup(Group);
         for (const QString &key : ini.childKeys()) {
-            if (read.values.contains(key))
-                continue;
             const QVariant value = ini.value(key);
             // An unquoted comma makes a list of the text; it is the text still.
-            const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
-                                                                           : value.toString();
-            read.values.insert(key, {text, path});
+            layer.values.insert(key, value.typeId() == QMetaType::QStringList
+                                         ? value.toStringList().join(QStringLiteral(", "))
+                                         : value.toString());
         }
+        read.layers << layer;
     }
     return read;
+}
+
+QByteArray SettingsText(const QList<QPair<QString, QString>> &values)
+{
+    QByteArray text = "[" + Group.toUtf8() + "]\n";
+    for (const auto &[key, value] : values)
+        text += key.toUtf8() + '=' + Escaped(value) + '\n';
+    return text;
 }
 
 bool WriteSettingsFile(const QString &path, const QList<QPair<QString, QString>> &values, QString &error)
 {
     const QString folder = QFileInfo(path).path();
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder)) {
-            error = QStringLiteral("cannot make the folder");
-            return false;
-        }
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    int reason = 0;
+    if (!MakeFolder(folder, reason)) {
+        error = QStringLiteral("nie mogę założyć folderu %1: %2").arg(QDir::toNativeSeparators(folder),
+                                                                       WriteErrorText(reason));
+        return false;
     }
     if (!PrivateFolder(folder)) {
-        error = QStringLiteral("the folder is not the user's own");
+        error = QStringLiteral("folder %1 nie jest tylko twój (mogą w nim pisać inni albo to odnośnik)")
+                    .arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    // The parser reads what is there before it writes: a pipe would hold the
-    // game, and what the game could not read is not worth keeping.
-    const QFileInfo existing(path);
-    if ((existing.exists() || existing.isSymLink()) && !Readable(path)) {
-        if (existing.isDir() || !QFile::remove(path)) {
-            error = QStringLiteral("something else holds the name");
-            return false;
-        }
-    }
-    QSettings ini(path, QSettings::IniFormat);
-    // Whole: keys the file had and the game no longer writes go with it.
-    ini.clear();
-    ini.beginGroup(Group);
-    for (const auto &[key, value] : values)
-        ini.setValue(key, value);
-    ini.endGroup();
-    // Written beside the file and renamed over it, or not at all.
-    ini.sync();
-    // A file the parser did not like is replaced all the same.
-    if (ini.status() == QSettings::AccessError) {
-        error = QStringLiteral("cannot write the file");
-        return false;
-    }
-    return true;
+    // Written beside the file and renamed over the name: a link standing
+    // there is replaced, and the file it points to is never touched.
+    return WriteWholeFile(path, SettingsText(values), true, error);
 }

@@ -608,9 +608,11 @@ void TFOperacje::ChoosePuzzle()
     } else {
         k = DrawWithoutRepeats(inPlay, UsedPictures);
         if (k < 0 && FParametry->ui->RBOdNowa->isChecked() && !inPlay.isEmpty()) {
-            platform().messageBox(QStringLiteral("Wszystkie obrazki zostały pokazane. Zaczynamy od nowa!"),
-                                  QStringLiteral("Wyrazogram"), Platform::MbInformation);
+            // A child cannot read a box: the round goes round with the reward
+            // heard once more, straight into the first picture of the next.
             k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
+            if (!FParametry->ui->RBNoAward->isChecked())
+                PlayIfExists(RewardSoundPath);
         } else if (k < 0 && !FParametry->ui->RBOdNowa->isChecked()) {
             platform().messageBox(
                 QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"

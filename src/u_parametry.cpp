@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
+#include <QSet>
 #include <QSpinBox>
 #include <QStyle>
 
@@ -143,6 +144,7 @@ void TFParametry::FormShow()
 {
     ShowPictureCount();
     FolderChanged = false;
+    m_shownValues = CurrentValues();
 }
 
 void TFParametry::ShowPictureCount()
@@ -154,7 +156,21 @@ void TFParametry::ShowPictureCount()
 
 void TFParametry::ApplyDefaults()
 {
-    ui->DEKatalog->setDirectory(resourcesFolder());
+    // On a school's machine the defaults are the school's, where its file sets them.
+    const QList<SettingKey> keys = SettingKeys();
+    const auto school = [&](const QString &name, QString &text) {
+        if (!m_schoolValues.contains(name))
+            return false;
+        text = m_schoolValues.value(name);
+        for (const SettingKey &key : keys)
+            if (key.name == name && key.check && key.check(text).isEmpty())
+                return true;
+        return false;
+    };
+    QString folder;
+    ui->DEKatalog->setDirectory(school(QStringLiteral("folder"), folder)
+                                    ? QDir::toNativeSeparators(ExpandHome(folder))
+                                    : resourcesFolder());
     ui->CBNoGlos->setChecked(false);
     ui->CBNoObraz->setChecked(false);
     ui->CBPodpGlos->setChecked(true);
@@ -176,9 +192,21 @@ void TFParametry::ApplyDefaults()
     ui->RBDefault->setChecked(true);
     FOperacje->WrongSoundPath = GameLayout().wrong();
     ui->CBWielkie->setChecked(false);
-    SetWordLength(1, MaxSyllables);
     ui->RBZakoncz->setChecked(true);
     ui->CBPelnyEkran->setChecked(false);
+    // These two keep their state whatever the defaults are.
+    const QStringList untouched = {QStringLiteral("podpowiedz_sylaby"), QStringLiteral("ukryj_podpowiedz")};
+    for (const SettingKey &key : keys) {
+        QString text;
+        if (key.apply && key.name != QLatin1String("folder") && !untouched.contains(key.name) && school(key.name, text))
+            key.apply(text);
+    }
+    const int from = m_schoolValues.value(QStringLiteral("sylaby_od"), QStringLiteral("1")).toInt();
+    const int to = m_schoolValues.value(QStringLiteral("sylaby_do"), QString::number(MaxSyllables)).toInt();
+    if (WordLengthFits(from, to))
+        SetWordLength(from, to);
+    else
+        SetWordLength(1, MaxSyllables);
 }
 
 void TFParametry::DEKatalogChange()
@@ -527,12 +555,8 @@ QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
 {
     const auto onOff = [](const QString &name, QAbstractButton *box) {
         return SettingKey{name, [box] { return box->isChecked() ? True : False; },
-                          [box](const QString &text) {
-                              if (text != True && text != False)
-                                  return Allowed({True, False});
-                              box->setChecked(text == True);
-                              return QString();
-                          }};
+                          [](const QString &text) { return text == True || text == False ? QString() : Allowed({True, False}); },
+                          [box](const QString &text) { box->setChecked(text == True); }};
     };
     const auto choice = [](const QString &name, const Choices &choices) {
         QStringList values;
@@ -545,22 +569,18 @@ QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
                                       return value;
                               return choices.first().first;
                           },
-                          [choices, values](const QString &text) {
+                          [values](const QString &text) { return values.contains(text) ? QString() : Allowed(values); },
+                          [choices](const QString &text) {
                               for (const auto &[value, button] : choices)
-                                  if (value == text) {
+                                  if (value == text)
                                       button->setChecked(true);
-                                      return QString();
-                                  }
-                              return Allowed(values);
                           }};
     };
     QList<SettingKey> keys;
     keys << SettingKey{QStringLiteral("folder"), [this] { return ui->DEKatalog->directory(); },
+                       [this](const QString &text) { return FolderProblem(ExpandHome(text)); },
                        [this](const QString &text) {
-                           const QString problem = FolderProblem(text);
-                           if (problem.isEmpty())
-                               ui->DEKatalog->setDirectory(QDir::toNativeSeparators(text));
-                           return problem;
+                           ui->DEKatalog->setDirectory(QDir::toNativeSeparators(ExpandHome(text)));
                        }};
     keys << onOff(QStringLiteral("nie_mow_wyrazu"), ui->CBNoGlos)
          << onOff(QStringLiteral("bez_obrazkow"), ui->CBNoObraz)
@@ -571,17 +591,15 @@ QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
          << onOff(QStringLiteral("ukryj_podpowiedz"), ui->CBPodpZgas)
          << onOff(QStringLiteral("pomijanie"), ui->CBPomin);
     keys << SettingKey{QStringLiteral("pomijanie_od"), [this] { return ui->EPoziom->text(); },
-                       [this](const QString &text) {
+                       [](const QString &text) {
                            bool ok = false;
                            const int n = text.toInt(&ok);
-                           if (!ok || n < 1 || n > 10)
-                               return QStringLiteral("dozwolona liczba od 1 do 10");
-                           ui->EPoziom->setText(QString::number(n));
-                           return QString();
-                       }};
+                           return ok && n >= 1 && n <= 10 ? QString() : QStringLiteral("dozwolona liczba od 1 do 10");
+                       },
+                       [this](const QString &text) { ui->EPoziom->setText(QString::number(text.toInt())); }};
     // The word length is taken as a pair, after the folder (see LoadSettings).
-    keys << SettingKey{QStringLiteral("sylaby_od"), [this] { return QString::number(ui->ESylabyOd->value()); }, {}}
-         << SettingKey{QStringLiteral("sylaby_do"), [this] { return QString::number(ui->ESylabyDo->value()); }, {}};
+    keys << SettingKey{QStringLiteral("sylaby_od"), [this] { return QString::number(ui->ESylabyOd->value()); }, {}, {}}
+         << SettingKey{QStringLiteral("sylaby_do"), [this] { return QString::number(ui->ESylabyDo->value()); }, {}, {}};
     keys << onOff(QStringLiteral("bez_powtorzen"), ui->CBNoRepeat)
          << choice(QStringLiteral("po_ostatnim"),
                    {{QStringLiteral("zakoncz"), ui->RBZakoncz}, {QStringLiteral("od_nowa"), ui->RBOdNowa}})
@@ -595,10 +613,10 @@ QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
     SettingKey reward = choice(QStringLiteral("nagroda"), {{QStringLiteral("okrzyk"), ui->RBOkrzyk},
                                                           {QStringLiteral("oklaski"), ui->RBOklaski},
                                                           {QStringLiteral("brak"), ui->RBNoAward}});
-    reward.set = [set = reward.set](const QString &text) {
+    reward.check = [check = reward.check](const QString &text) {
         if (text == QLatin1String("okrzyk") && !QFileInfo(SystemTriumphSound).isFile())
             return QStringLiteral("tego dźwięku nie ma na tym komputerze");
-        return set(text);
+        return check(text);
     };
     keys << reward
          << choice(QStringLiteral("czcionka"), {{QStringLiteral("domyslna"), ui->RBDefault},
@@ -626,81 +644,170 @@ QString TFParametry::FolderProblem(const QString &folder) const
     return QString();
 }
 
+bool TFParametry::WordLengthFits(int from, int to) const
+{
+    return from >= 1 && from <= to && to <= MaxSyllables
+        && !PicturesWithSyllables(ui->FileListBox1->items(), from, to).isEmpty();
+}
+
+QList<QPair<QString, QString>> TFParametry::CurrentValues() const
+{
+    QList<QPair<QString, QString>> values;
+    for (const SettingKey &key : SettingKeys())
+        values.append({key.name, key.get()});
+    return values;
+}
+
+QMap<QString, QString> TFParametry::BaseValues() const
+{
+    QMap<QString, QString> base = m_builtIn;
+    for (auto it = m_schoolValues.cbegin(); it != m_schoolValues.cend(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
+}
+
+namespace {
+
+const QString FromKey = QStringLiteral("sylaby_od"), ToKey = QStringLiteral("sylaby_do");
+
+// Two spellings of one folder are one value.
+bool SameValue(const QString &key, const QString &a, const QString &b)
+{
+    if (key == QLatin1String("folder"))
+        return QDir::cleanPath(QDir::fromNativeSeparators(a)) == QDir::cleanPath(QDir::fromNativeSeparators(b));
+    return a == b;
+}
+
+} // namespace
+
 void TFParametry::LoadSettings()
 {
-    QStringList files = SystemSettingsFiles();
+    m_builtIn.clear();
+    for (const auto &[key, value] : CurrentValues())
+        m_builtIn.insert(key, value);
+    m_schoolValues.clear();
+
     const QString own = UserSettingsFile();
+    QStringList files = SystemSettingsFiles();
     if (!own.isEmpty())
         files.prepend(own);
     const SettingsRead read = ReadSettingsFiles(files);
     IgnoredSettings.clear();
     for (const QString &file : read.unreadable)
         IgnoredSettings << QStringLiteral("plik %1: nie mogę go odczytać").arg(QDir::toNativeSeparators(file));
+    for (const QString &file : read.tooLarge)
+        IgnoredSettings << QStringLiteral("plik %1: jest za duży jak na plik ustawień (ma ponad 64 KB)")
+                               .arg(QDir::toNativeSeparators(file));
     for (const QString &file : read.withoutGroup)
         IgnoredSettings << QStringLiteral("plik %1: ustawienia muszą stać pod nagłówkiem [ustawienia]")
                                .arg(QDir::toNativeSeparators(file));
     const auto ignore = [this](const QString &what, const QString &file, const QString &why) {
         IgnoredSettings << QStringLiteral("%1 (plik %2): %3").arg(what, QDir::toNativeSeparators(file), why);
     };
-    const auto shown = [](const QString &key, const SettingsRead::Value &value) {
-        return key + u'=' + value.text;
-    };
 
-    QMap<QString, SettingsRead::Value> values = read.values;
-    for (const SettingKey &key : SettingKeys()) {
-        if (!key.set || !values.contains(key.name))
-            continue;
-        const SettingsRead::Value value = values.take(key.name);
-        const QString problem = key.set(value.text.trimmed());
-        if (!problem.isEmpty())
-            ignore(shown(key.name, value), value.file, problem);
-    }
+    // The user's file first, when it was read; the school's below it, in order.
+    QList<SettingsLayer> school = read.layers;
+    SettingsLayer user;
+    if (!school.isEmpty() && !own.isEmpty() && school.first().file == own)
+        user = school.takeFirst();
 
-    // The word length, once the folder is known: both ends or neither.
-    const QString fromKey = QStringLiteral("sylaby_od"), toKey = QStringLiteral("sylaby_do");
-    if (values.contains(fromKey) || values.contains(toKey)) {
-        const auto end = [&](const QString &key, int fallback, bool &ok) {
-            ok = true;
-            if (!values.contains(key))
-                return fallback;
-            const SettingsRead::Value value = values.value(key);
-            const int n = value.text.trimmed().toInt(&ok);
-            ok = ok && n >= 1 && n <= MaxSyllables;
-            if (!ok)
-                ignore(shown(key, value), value.file, QStringLiteral("dozwolona liczba od 1 do %1").arg(MaxSyllables));
-            return n;
-        };
-        bool fromOk, toOk;
-        const int from = end(fromKey, 1, fromOk);
-        const int to = end(toKey, MaxSyllables, toOk);
-        QStringList range;
-        QString file;
-        for (const QString &key : {fromKey, toKey})
-            if (values.contains(key)) {
-                range << shown(key, values.value(key));
-                file = values.value(key).file;
+    const QList<SettingKey> keys = SettingKeys();
+    QSet<QString> known;
+    for (const SettingKey &key : keys)
+        known.insert(key.name);
+    for (const SettingsLayer &layer : read.layers)
+        for (auto it = layer.values.cbegin(); it != layer.values.cend(); ++it)
+            if (!known.contains(it.key()))
+                ignore(it.key() + u'=' + it.value(), layer.file, QStringLiteral("nie ma takiego ustawienia"));
+
+    // Key by key, the first file whose value the game can take gives it.
+    const auto firstGood = [&](const SettingKey &key, const QList<SettingsLayer> &layers, QString &text) {
+        for (const SettingsLayer &layer : layers) {
+            if (!layer.values.contains(key.name))
+                continue;
+            const QString value = layer.values.value(key.name).trimmed();
+            const QString problem = key.check(value);
+            if (problem.isEmpty()) {
+                text = value;
+                return true;
             }
-        if (fromOk && toOk) {
-            if (from > to) {
-                ignore(range.join(QStringLiteral(", ")), file, QStringLiteral("„od” jest większe niż „do”"));
-            } else if (PicturesWithSyllables(ui->FileListBox1->items(), from, to).isEmpty()) {
-                ignore(range.join(QStringLiteral(", ")), file,
-                       QStringLiteral("żaden obrazek w folderze nie ma od %1 do %2 sylab").arg(from).arg(to));
-            } else {
-                SetWordLength(from, to);
-            }
-        } else if (fromOk != toOk) {
-            // One good end alone may still make a range with the other's default.
-            const int f = fromOk ? from : 1, t = toOk ? to : MaxSyllables;
-            if (f <= t && !PicturesWithSyllables(ui->FileListBox1->items(), f, t).isEmpty())
-                SetWordLength(f, t);
+            ignore(key.name + u'=' + layer.values.value(key.name), layer.file, problem);
         }
-        values.remove(fromKey);
-        values.remove(toKey);
+        return false;
+    };
+    for (const SettingKey &key : keys) {
+        if (!key.check)
+            continue;
+        QString schoolText, userText;
+        const bool bySchool = firstGood(key, school, schoolText);
+        if (bySchool)
+            m_schoolValues.insert(key.name, schoolText);
+        if (firstGood(key, {user}, userText))
+            key.apply(userText);
+        else if (bySchool)
+            key.apply(schoolText);
     }
 
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        ignore(shown(it.key(), it.value()), it.value().file, QStringLiteral("nie ma takiego ustawienia"));
+    // The word length, once the folder is known: each end as any other
+    // key, then the pair must make sense and have pictures.
+    const auto end = [&](const QString &key, const QList<SettingsLayer> &layers, int &n, QString &file) {
+        for (const SettingsLayer &layer : layers) {
+            if (!layer.values.contains(key))
+                continue;
+            bool ok = false;
+            const int v = layer.values.value(key).trimmed().toInt(&ok);
+            if (ok && v >= 1 && v <= MaxSyllables) {
+                n = v;
+                file = layer.file;
+                return true;
+            }
+            ignore(key + u'=' + layer.values.value(key), layer.file,
+                   QStringLiteral("dozwolona liczba od 1 do %1").arg(MaxSyllables));
+        }
+        return false;
+    };
+    // The pair a set of files gives over the pair below it; false, said, when it cannot be taken.
+    const auto pair = [&](const QList<SettingsLayer> &layers, int &from, int &to) {
+        int f = from, t = to;
+        QString fromFile, toFile;
+        const bool hasFrom = end(FromKey, layers, f, fromFile);
+        const bool hasTo = end(ToKey, layers, t, toFile);
+        if (!hasFrom && !hasTo)
+            return false;
+        QStringList shown;
+        if (hasFrom)
+            shown << FromKey + u'=' + QString::number(f);
+        if (hasTo)
+            shown << ToKey + u'=' + QString::number(t);
+        const QString file = hasTo ? toFile : fromFile;
+        if (f > t) {
+            ignore(shown.join(QStringLiteral(", ")), file, QStringLiteral("„od” jest większe niż „do”"));
+            return false;
+        }
+        if (!WordLengthFits(f, t)) {
+            ignore(shown.join(QStringLiteral(", ")), file,
+                   QStringLiteral("żaden obrazek w folderze nie ma od %1 do %2 sylab").arg(f).arg(t));
+            return false;
+        }
+        from = f;
+        to = t;
+        return true;
+    };
+    int from = 1, to = MaxSyllables;
+    if (pair(school, from, to)) {
+        m_schoolValues.insert(FromKey, QString::number(from));
+        m_schoolValues.insert(ToKey, QString::number(to));
+    }
+    pair({user}, from, to);
+    SetWordLength(from, to);
+}
+
+QString TFParametry::ExpandHome(const QString &folder)
+{
+    // As a shell would: a teacher writes "~/Obrazki" in the file by habit.
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + folder.mid(1);
+    return folder;
 }
 
 void TFParametry::ReportIgnoredSettings()
@@ -708,28 +815,48 @@ void TFParametry::ReportIgnoredSettings()
     if (IgnoredSettings.isEmpty())
         return;
     platform().messageBox(QStringLiteral("Nie wszystko z pliku ustawień dało się przyjąć; w tych miejscach gra "
-                                         "zaczyna od wartości domyślnych:\r\n\r\n")
+                                         "bierze ustawienie z pliku szkoły, a gdy go tam nie ma, wartość domyślną:"
+                                         "\r\n\r\n")
                               + IgnoredSettings.join(QStringLiteral("\r\n")),
                           QStringLiteral("Wyrazogram"), Platform::MbWarning);
     IgnoredSettings.clear();
 }
 
-void TFParametry::SaveSettings() const
+bool TFParametry::SaveSettings(QString &error)
 {
+    const QList<QPair<QString, QString>> now = CurrentValues();
+    // Nothing chosen, nothing written: the file stays as the user left it.
+    if (now == m_shownValues)
+        return true;
     const QString path = UserSettingsFile();
-    if (path.isEmpty())
-        return;
-    QList<QPair<QString, QString>> values;
-    for (const SettingKey &key : SettingKeys())
-        values.append({key.name, key.get()});
-    // Where the file cannot be written, the settings last until the game closes.
-    QString error;
-    WriteSettingsFile(path, values, error);
+    if (path.isEmpty()) {
+        error = QStringLiteral("nie wiem, gdzie jest folder ustawień (brak zmiennej HOME)");
+        return false;
+    }
+    // Only what differs from the layer below, so that the school's later
+    // change reaches every user who did not choose otherwise.
+    const QMap<QString, QString> base = BaseValues();
+    QList<QPair<QString, QString>> own;
+    for (const auto &[key, value] : now)
+        if (!base.contains(key) || !SameValue(key, value, base.value(key)))
+            own.append({key, value});
+    if (!WriteSettingsFile(path, own, error))
+        return false;
+    m_shownValues = now;
+    return true;
 }
 
 void TFParametry::AcceptSettings()
 {
     accept();
-    SaveSettings();
+    QString error;
+    // Said once a run: the settings hold, and a parent is not asked again at every "OK".
+    if (!SaveSettings(error) && !m_saveFailureSaid) {
+        m_saveFailureSaid = true;
+        platform().messageBox(QStringLiteral("Ustawienia obowiązują do końca tej gry, ale nie dało się ich "
+                                             "zachować na następny raz:\r\n")
+                                  + error,
+                              QStringLiteral("Wyrazogram"), Platform::MbWarning);
+    }
     ApplyFullScreen(true);
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include <QMap>
+#include <QPair>
 #include <QVector>
 
 #include <functional>
@@ -76,13 +78,21 @@ public:
     QRadioButton *CheckedSize() const;
 
     // The settings file: read once at creation (whatever it holds that the
-    // game cannot take is left at the defaults and named in IgnoredSettings),
-    // written whenever "OK" lets the window go.
+    // game cannot take gives way, key by key, to the school's file below it
+    // and then to the built-in value, and is named in IgnoredSettings),
+    // written whenever "OK" lets the window go after a change: only what
+    // differs from the school's file or the built-in value.
     void LoadSettings();
-    void SaveSettings() const;
+    // False with the reason, in Polish, when the file could not be written.
+    bool SaveSettings(QString &error);
     QStringList IgnoredSettings;
     // Says once what the file held that the game did not take.
     void ReportIgnoredSettings();
+    // Every setting as the file writes it, key by key.
+    QList<QPair<QString, QString>> CurrentValues() const;
+    // What a user who chose nothing would have: the school's file where it
+    // sets a key, the built-in value elsewhere.
+    QMap<QString, QString> BaseValues() const;
 
     // Escape and the window's close go through "OK", which may refuse.
     void reject() override;
@@ -97,10 +107,14 @@ private:
     {
         QString name;
         std::function<QString()> get;
-        // Takes the text; empty when it did, else what the key allows.
-        std::function<QString(const QString &)> set;
+        // Empty when the text can be taken, else what the key allows.
+        std::function<QString(const QString &)> check;
+        // Takes a text that passed the check.
+        std::function<void(const QString &)> apply;
     };
     QList<SettingKey> SettingKeys() const;
+    // "~" and "~/..." as the home folder and a folder in it.
+    static QString ExpandHome(const QString &folder);
     // The folder a file names, when the game can play from it; else why not.
     QString FolderProblem(const QString &folder) const;
     // The window goes: what "OK" accepted is kept and applied.
@@ -113,6 +127,14 @@ private:
     void ChangeSample(const std::function<void(QFont &)> &change);
     void StepSkipThreshold(int step);
     bool m_fullScreenApplied = false;
+    // The word length a folder's pictures allow: from .. to, or none.
+    bool WordLengthFits(int from, int to) const;
+    // The school's files' values the game took, and the built-in ones.
+    QMap<QString, QString> m_schoolValues;
+    QMap<QString, QString> m_builtIn;
+    // The settings as the window found them when it was shown.
+    QList<QPair<QString, QString>> m_shownValues;
+    bool m_saveFailureSaid = false;
 };
 
 // The system's own triumph sound, used for the reward when it exists.

@@ -81,6 +81,8 @@ QString WriteErrorText(int error)
     case ENOENT:
     case ENOTDIR:
         return QStringLiteral("nie ma takiego folderu");
+    case EISDIR:
+        return QStringLiteral("pod tą nazwą jest folder");
     case EACCES:
     case EPERM:
     case EROFS:

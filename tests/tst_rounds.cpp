@@ -4,6 +4,7 @@
 #include "filelistbox.h"
 #include "puzzlechoice.h"
 #include "testsupport.h"
+#include "tilelabel.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
 #include "ui_operacje.h"
@@ -20,7 +21,6 @@ namespace {
 const QString Exhausted = QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
                                          "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
                                          "opcję  'Nie powtarzaj obrazków'  w Ustawieniach.");
-const QString NewRound = QStringLiteral("Wszystkie obrazki zostały pokazane. Zaczynamy od nowa!");
 
 // Words of one to five syllables, two of three.
 const QStringList Pictures{QStringLiteral("kot.jpg"), QStringLiteral("ko-za.jpg"), QStringLiteral("ba-na-ny.jpg"),
@@ -212,31 +212,47 @@ void TestRounds::newRound()
     QFETCH(int, from);
     QFETCH(QStringList, inPlay);
     QVERIFY(start(pictures));
+    // The reward, told apart from every other sound by its bytes.
+    const QByteArray applause = "oklaski: brawo!";
+    QVERIFY(WriteFile(m_folder->zasoby() + QStringLiteral("/oklaski.wav"), applause));
     auto *s = FParametry->ui;
     FParametry->show();
     s->RBOdNowa->setChecked(true);
+    s->RBOklaski->setChecked(true);
     setRange(from, 10);
     s->BOK->click();
     QVERIFY(!FParametry->isVisible());
     QStringList round{FOperacje->CurrentPictureName()};
     if (!inPlay.contains(round[0]))
         round = QStringList{next()};
-    const int roundsBefore = m_recorder->messages.size();
+    const auto rewards = [this, &applause] { return int(m_recorder->soundData.count(applause)); };
     for (int r = 0; r < 3; ++r) {
         while (round.size() < inPlay.size())
             round << next();
-        // Each picture in play once, then the game says so and deals again.
+        // Each picture in play once, then the reward once more and the next round at once.
         QCOMPARE(SetOf(round), SetOf(inPlay));
         QCOMPARE(round.size(), inPlay.size());
-        QCOMPARE(m_recorder->messages.size(), roundsBefore + r);
+        QCOMPARE(rewards(), r);
         round = QStringList{next()};
-        QCOMPARE(m_recorder->messages.size(), roundsBefore + r + 1);
-        QCOMPARE(m_recorder->messages.last().text, NewRound);
-        QCOMPARE(m_recorder->messages.last().caption, QStringLiteral("Wyrazogram"));
-        QCOMPARE(m_recorder->messages.last().flags, 64);
+        QCOMPARE(rewards(), r + 1);
+        QCOMPARE(m_recorder->soundData.last(), applause);
+        // No box a child cannot read, and the board holds the new puzzle alone.
+        QVERIFY(m_recorder->messages.isEmpty());
         QVERIFY(inPlay.contains(round[0]));
+        QVERIFY(!FOperacje->Solved && !FOperacje->ui->BDalej->isEnabled());
+        QCOMPARE(FOperacje->windowTitle(), QString());
+        const QString word = QString(round[0]).remove(QStringLiteral(".jpg"));
+        QCOMPARE(FOperacje->SyllableCount, qint16(word.count(u'-') + 1));
+        for (int i = 1; i <= FOperacje->SyllableCount; ++i)
+            QVERIFY(FOperacje->UchwytDoEtyk(Syllables[i].LabelNo)->isVisible());
     }
-    QVERIFY(m_recorder->exits.isEmpty());
+    // "bez nagrody": the round goes round in silence.
+    s->RBNoAward->setChecked(true);
+    while (round.size() < inPlay.size())
+        round << next();
+    next();
+    QCOMPARE(rewards(), 3);
+    QVERIFY(m_recorder->messages.isEmpty() && m_recorder->exits.isEmpty());
 }
 
 void TestRounds::newRoundNeverRepeatsAtTheSeam()

@@ -2,6 +2,7 @@
 // a school's file under the user's, and every fault a file can have.
 
 #include "directoryedit.h"
+#include "settingsfile.h"
 #include "filelistbox.h"
 #include "testsupport.h"
 #include "tilelabel.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -33,6 +36,14 @@ private slots:
     void roundTrip();
     void defaultsKeptOnOk();
     void schoolFileUnderUsers();
+    void layers_data();
+    void layers();
+    void onlyOwnChoicesKept_data();
+    void onlyOwnChoicesKept();
+    void defaultsAreTheSchools();
+    void valuesReadBackWhole_data();
+    void valuesReadBackWhole();
+    void linkReplacedNotFollowed();
     void badFile_data();
     void badFile();
     void notKeptWhereItCannotBe_data();
@@ -160,14 +171,9 @@ void TestSettingsFile::defaultsKeptOnOk()
     s->BDomyslne->click();
     s->BOK->click();
     QVERIFY(!FParametry->isVisible());
+    // Every value is the default again: the user's file chooses nothing.
     const QString file = m_config->userFile();
-    QCOMPARE(readKey(file, QStringLiteral("wielkie_litery")), QStringLiteral("false"));
-    QCOMPARE(readKey(file, QStringLiteral("sylaby_od")), QStringLiteral("1"));
-    QCOMPARE(readKey(file, QStringLiteral("sylaby_do")), QStringLiteral("10"));
-    QCOMPARE(readKey(file, QStringLiteral("po_ostatnim")), QStringLiteral("zakoncz"));
-    QCOMPARE(readKey(file, QStringLiteral("pelny_ekran")), QStringLiteral("false"));
-    QCOMPARE(readKey(file, QStringLiteral("wielkosc")), QStringLiteral("srednie"));
-    QCOMPARE(readKey(file, QStringLiteral("folder")), QDir::toNativeSeparators(m_folder->zasoby()));
+    QCOMPARE(ReadFile(file), QByteArray("[ustawienia]\n"));
 
     EndGame();
     QVERIFY(start());
@@ -206,7 +212,234 @@ void TestSettingsFile::schoolFileUnderUsers()
     FParametry->show();
     s->BOK->click();
     QCOMPARE(readKey(m_config->schoolFile(), QStringLiteral("wielkie_litery")), QStringLiteral("true"));
-    QCOMPARE(readKey(m_config->userFile(), QStringLiteral("po_ostatnim")), QStringLiteral("od_nowa"));
+    // Nothing changed, nothing written: the school's values stay the school's.
+    QCOMPARE(ReadFile(m_config->userFile()), QByteArray("[ustawienia]\nwielkie_litery=false\nkolor=niebieski\n"));
+}
+
+namespace {
+
+// A setting as the file writes it, read from the window as it is now.
+QString Current(const QString &key)
+{
+    for (const auto &[name, value] : FParametry->CurrentValues())
+        if (name == key)
+            return value;
+    return QStringLiteral("(no such key)");
+}
+
+} // namespace
+
+void TestSettingsFile::layers_data()
+{
+    // "@KLASA" and "@DOM" stand for picture folders the test makes; "@HOME"
+    // for the user's home folder.
+    QTest::addColumn<QByteArray>("school");
+    QTest::addColumn<QByteArray>("second");  // a second school folder's file, below the first
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("said");  // in the one message; empty: no message
+
+    const QByteArray none;
+    QTest::newRow("school alone") << QByteArray("po_ostatnim=od_nowa") << none << none
+                                  << "po_ostatnim" << "od_nowa" << QString();
+    QTest::newRow("user wins") << QByteArray("wielkie_litery=true") << none << QByteArray("wielkie_litery=false")
+                               << "wielkie_litery" << "false" << QString();
+    QTest::newRow("bad choice gives way to the school's") << QByteArray("po_ostatnim=od_nowa") << none
+                                                           << QByteArray("po_ostatnim=odnowa") << "po_ostatnim"
+                                                           << "od_nowa" << "po_ostatnim=odnowa";
+    QTest::newRow("bad number gives way to the school's") << QByteArray("sylaby_od=2") << none
+                                                           << QByteArray("sylaby_od=0") << "sylaby_od" << "2"
+                                                           << "sylaby_od=0";
+    QTest::newRow("od above do gives way to the school's pair")
+        << QByteArray("sylaby_od=2\nsylaby_do=3") << none << QByteArray("sylaby_od=3\nsylaby_do=2") << "sylaby_do"
+        << "3" << "„od” jest większe";
+    QTest::newRow("user's end with the school's other end") << QByteArray("sylaby_do=3") << none
+                                                             << QByteArray("sylaby_od=2") << "sylaby_od" << "2"
+                                                             << QString();
+    QTest::newRow("missing folder gives way to the school's") << QByteArray("folder=@KLASA") << none
+                                                               << QByteArray("folder=@GONE") << "folder" << "@KLASA"
+                                                               << "nie ma takiego folderu";
+    QTest::newRow("first school folder wins") << QByteArray("kolor=zielony") << QByteArray("kolor=niebieski") << none
+                                              << "kolor" << "zielony" << QString();
+    QTest::newRow("bad value in the first school file") << QByteArray("kolor=zolty") << QByteArray("kolor=niebieski")
+                                                        << none << "kolor" << "niebieski" << "kolor=zolty";
+    QTest::newRow("bad everywhere: built-in") << QByteArray("nagroda=gwizdek") << none << QByteArray("nagroda=bęben")
+                                              << "wielkosc" << "srednie" << "nagroda=bęben";
+    QTest::newRow("folder in the home folder") << none << none << QByteArray("folder=~/Obrazki/dom") << "folder"
+                                               << "@HOME/Obrazki/dom" << QString();
+}
+
+void TestSettingsFile::layers()
+{
+    QFETCH(QByteArray, school);
+    QFETCH(QByteArray, second);
+    QFETCH(QByteArray, user);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(QString, said);
+    // Words of one to four syllables in each folder.
+    const QStringList words{QStringLiteral("kot.jpg"), QStringLiteral("ko-za.jpg"), QStringLiteral("ba-na-ny.jpg"),
+                            QStringLiteral("po-mi-do-ry.jpg")};
+    const QString klasa = pictureFolder(QStringLiteral("klasa"), words);
+    const QString home = m_other.filePath(QStringLiteral("dom"));
+    MakePictureFolder(home + QStringLiteral("/Obrazki/dom"), words);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const auto fill = [&](QByteArray text) {
+        text.replace("@KLASA", QFile::encodeName(klasa));
+        text.replace("@GONE", QFile::encodeName(m_other.filePath(QStringLiteral("nie-ma"))));
+        return "[ustawienia]\n" + text + "\n";
+    };
+    const QString secondSchool = m_other.filePath(QStringLiteral("xdg2"));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_config->system() + u':' + secondSchool));
+    if (!school.isEmpty())
+        QVERIFY(WriteFile(m_config->schoolFile(), fill(school)));
+    if (!second.isEmpty())
+        QVERIFY(WriteFile(secondSchool + QStringLiteral("/wyrazogram/wyrazogram.conf"), fill(second)));
+    if (!user.isEmpty())
+        QVERIFY(WriteFile(m_config->userFile(), fill(user)));
+    const bool started = start();
+    qputenv("HOME", oldHome);
+    QVERIFY(started);
+    expected.replace(QStringLiteral("@KLASA"), klasa).replace(QStringLiteral("@HOME"), home);
+    QCOMPARE(Current(key), QDir::toNativeSeparators(expected));
+    if (said.isEmpty()) {
+        QVERIFY2(m_recorder->messages.isEmpty(), qPrintable(m_recorder->messages.value(0).text));
+    } else {
+        QCOMPARE(m_recorder->messages.size(), 1);
+        QVERIFY2(m_recorder->messages[0].text.contains(said), qPrintable(m_recorder->messages[0].text));
+    }
+}
+
+void TestSettingsFile::onlyOwnChoicesKept_data()
+{
+    QTest::addColumn<QString>("way");  // how the window is left
+    QTest::addColumn<bool>("change");  // a colour chosen first
+    QTest::newRow("OK, nothing changed") << QStringLiteral("ok") << false;
+    QTest::newRow("Escape, nothing changed") << QStringLiteral("escape") << false;
+    QTest::newRow("closed, nothing changed") << QStringLiteral("close") << false;
+    QTest::newRow("OK after a colour") << QStringLiteral("ok") << true;
+    QTest::newRow("Escape after a colour") << QStringLiteral("escape") << true;
+    QTest::newRow("closed after a colour") << QStringLiteral("close") << true;
+}
+
+void TestSettingsFile::onlyOwnChoicesKept()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, change);
+    const QString klasa = pictureFolder(QStringLiteral("klasa"), {QStringLiteral("kot.jpg"), QStringLiteral("ko-za.jpg"),
+                                                                  QStringLiteral("ba-na-ny.jpg"),
+                                                                  QStringLiteral("po-mi-do-ry.jpg")});
+    const QByteArray folder = "folder=" + QFile::encodeName(klasa) + "\n";
+    QVERIFY(WriteFile(m_config->schoolFile(), "[ustawienia]\nwielkie_litery=true\nsylaby_od=2\nsylaby_do=3\n"
+                                              "po_ostatnim=od_nowa\n" + folder));
+    QVERIFY(start());
+    auto *s = FParametry->ui;
+    FParametry->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FParametry));
+    if (change)
+        s->RBGreen->setChecked(true);
+    if (way == QLatin1String("ok"))
+        s->BOK->click();
+    else if (way == QLatin1String("escape"))
+        QTest::keyClick(FParametry, Qt::Key_Escape);
+    else
+        FParametry->close();
+    QTRY_VERIFY(!FParametry->isVisible());
+    const QString file = m_config->userFile();
+    if (!change) {
+        QVERIFY(!QFileInfo::exists(file));
+    } else {
+        // The colour alone: the school's values are not the user's choice.
+        QCOMPARE(ReadFile(file), QByteArray("[ustawienia]\nkolor=zielony\n"));
+    }
+
+    // The teacher changes the school's file: every user who did not choose otherwise follows.
+    EndGame();
+    QVERIFY(WriteFile(m_config->schoolFile(), "[ustawienia]\nwielkie_litery=false\nsylaby_od=2\nsylaby_do=4\n"
+                                              "po_ostatnim=od_nowa\n" + folder));
+    QVERIFY(start());
+    s = FParametry->ui;
+    QVERIFY(!s->CBWielkie->isChecked());
+    QCOMPARE(s->ESylabyDo->value(), 4);
+    QCOMPARE(s->DEKatalog->directory(), klasa);
+    QCOMPARE(s->RBGreen->isChecked(), change);
+}
+
+void TestSettingsFile::defaultsAreTheSchools()
+{
+    const QString klasa = pictureFolder(QStringLiteral("klasa"), {QStringLiteral("ko-za.jpg"), QStringLiteral("ba-na-ny.jpg")});
+    QVERIFY(WriteFile(m_config->schoolFile(), "[ustawienia]\nwielkie_litery=true\nsylaby_od=2\nsylaby_do=3\n"
+                                              "po_ostatnim=od_nowa\nnagroda=brak\nfolder=" + QFile::encodeName(klasa) + "\n"));
+    QVERIFY(WriteFile(m_config->userFile(), "[ustawienia]\nwielkie_litery=false\nsylaby_od=3\npo_ostatnim=zakoncz\n"
+                                            "kolor=niebieski\nwielkosc=duze\nfolder=" + QFile::encodeName(m_folder->zasoby()) + "\n"));
+    QVERIFY(start());
+    auto *s = FParametry->ui;
+    QCOMPARE(s->DEKatalog->directory(), QDir::toNativeSeparators(m_folder->zasoby()));
+    QVERIFY(!s->CBWielkie->isChecked() && s->RBZakoncz->isChecked() && s->RBBlue->isChecked());
+    FParametry->show();
+    s->BDomyslne->click();
+    // The school's where it sets a value, the built-in ones elsewhere.
+    QCOMPARE(s->DEKatalog->directory(), klasa);
+    QVERIFY(s->CBWielkie->isChecked());
+    QCOMPARE(s->ESylabyOd->value(), 2);
+    QCOMPARE(s->ESylabyDo->value(), 3);
+    QVERIFY(s->RBOdNowa->isChecked());
+    QVERIFY(s->RBNoAward->isChecked());
+    QVERIFY(s->RBRed->isChecked() && s->RBMedium->isChecked());
+    s->BOK->click();
+    QVERIFY(!FParametry->isVisible());
+    QCOMPARE(ReadFile(m_config->userFile()), QByteArray("[ustawienia]\n"));
+}
+
+void TestSettingsFile::valuesReadBackWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QStringLiteral("/home/ala/Obrazki");
+    QTest::newRow("Polish letters and spaces") << QStringLiteral("/home/ala/Moje obrazki/źdźbło żółw");
+    QTest::newRow("comma") << QStringLiteral("/home/ala/koty, psy");
+    QTest::newRow("semicolon and hash") << QStringLiteral("/home/ala/a;b#c");
+    QTest::newRow("quotes and backslash") << QStringLiteral("C:\\Obrazki\\\"nowe\"");
+    QTest::newRow("equals and brackets") << QStringLiteral("/x=[y]");
+    QTest::newRow("leading at sign") << QStringLiteral("@ByteArray(abc)");
+    QTest::newRow("spaces at the ends") << QStringLiteral("  /a b  ");
+    QTest::newRow("control characters and hex digits after them")
+        << QStringLiteral("/a\nb\tc\x01" "0f\x7f" "e");
+    QTest::newRow("a letter beyond the basic plane") << QStringLiteral("/obrazki/\U0001F600");
+}
+
+void TestSettingsFile::valuesReadBackWhole()
+{
+    QFETCH(QString, value);
+    const QString file = m_other.filePath(QStringLiteral("zapis/wyrazogram.conf"));
+    QString error;
+    QVERIFY2(WriteSettingsFile(file, {{QStringLiteral("folder"), value}, {QStringLiteral("kolor"), QStringLiteral("zielony")}},
+                               error),
+             qPrintable(error));
+    const SettingsRead read = ReadSettingsFiles({file});
+    QCOMPARE(read.layers.size(), 1);
+    QCOMPARE(read.layers[0].values.value(QStringLiteral("folder")), value);
+    QCOMPARE(read.layers[0].values.value(QStringLiteral("kolor")), QStringLiteral("zielony"));
+    QCOMPARE(read.layers[0].values.size(), 2);
+}
+
+void TestSettingsFile::linkReplacedNotFollowed()
+{
+    // A link planted at the settings' name: "OK" replaces the link, and the
+    // file it points to stays as it was.
+    const QString target = m_other.filePath(QStringLiteral("cudzy.conf"));
+    const QByteArray theirs = "[ustawienia]\nkolor=zielony\n";
+    QVERIFY(WriteFile(target, theirs));
+    QVERIFY(QDir().mkpath(QFileInfo(m_config->userFile()).path()));
+    QVERIFY(QFile::link(target, m_config->userFile()));
+    QVERIFY(start());
+    FParametry->show();
+    FParametry->ui->CBWielkie->setChecked(true);
+    FParametry->ui->BOK->click();
+    QCOMPARE(ReadFile(target), theirs);
+    QVERIFY(!QFileInfo(m_config->userFile()).isSymLink());
+    QCOMPARE(readKey(m_config->userFile(), QStringLiteral("wielkie_litery")), QStringLiteral("true"));
 }
 
 void TestSettingsFile::badFile_data()
@@ -239,7 +472,7 @@ void TestSettingsFile::badFile_data()
                                  << QStringList{"wielkie_litry=true", "nie ma takiego ustawienia"} << true;
     QTest::newRow("folder at the file's name") << QStringLiteral("folder") << QByteArray() << QStringList{"nie mogę go odczytać"} << false;
     QTest::newRow("pipe at the file's name") << QStringLiteral("pipe") << QByteArray() << QStringList{"nie mogę go odczytać"} << false;
-    QTest::newRow("far too large") << QStringLiteral("large") << QByteArray() << QStringList{"nie mogę go odczytać"} << false;
+    QTest::newRow("far too large") << QStringLiteral("large") << QByteArray() << QStringList{"za duży"} << false;
     QTest::newRow("not text at all") << QStringLiteral("file") << QByteArray("\x00\xff\xfe[\x01=\x02\n\xc3", 9)
                                      << QStringList{"nie mogę go odczytać"} << false;
     QTest::newRow("no group") << QStringLiteral("file") << QByteArray("wielkie_litery=true\n")
@@ -300,13 +533,19 @@ void TestSettingsFile::badFile()
 void TestSettingsFile::notKeptWhereItCannotBe_data()
 {
     QTest::addColumn<QString>("why");
-    QTest::newRow("no config folder can be made") << QStringLiteral("missing");
-    QTest::newRow("config folder others may write to") << QStringLiteral("shared");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no config folder can be made") << QStringLiteral("missing") << QStringLiteral("nie mogę założyć folderu");
+    QTest::newRow("config folder others may write to") << QStringLiteral("shared") << QStringLiteral("nie jest tylko twój");
+    QTest::newRow("a folder at the file's name") << QStringLiteral("folder") << QStringLiteral("pod tą nazwą jest folder");
+#ifdef Q_OS_UNIX
+    QTest::newRow("disk full") << QStringLiteral("full") << QStringLiteral("dysk jest pełny");
+#endif
 }
 
 void TestSettingsFile::notKeptWhereItCannotBe()
 {
     QFETCH(QString, why);
+    QFETCH(QString, said);
     QString file = m_config->userFile();
     if (why == QLatin1String("missing")) {
         // The configuration home lies under a plain file: no folder can be made there.
@@ -314,22 +553,53 @@ void TestSettingsFile::notKeptWhereItCannotBe()
         QVERIFY(WriteFile(blocker, "x"));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + QStringLiteral("/config")));
         file = blocker + QStringLiteral("/config/wyrazogram/wyrazogram.conf");
-    } else {
+    } else if (why == QLatin1String("shared")) {
         QVERIFY(QDir().mkpath(QFileInfo(file).path()));
         QVERIFY(QFile::setPermissions(QFileInfo(file).path(), QFileDevice::Permissions(0x7777)));
+    } else if (why == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
     }
     QVERIFY(start());
+#ifdef Q_OS_UNIX
+    // A disk that fills up: no file may grow past a few bytes (root writes
+    // into a read-only folder all the same, so a full disk stands for both).
+    struct rlimit old {};
+    const bool full = why == QLatin1String("full");
+    if (full) {
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 8;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+#endif
+    // A folder at the file's name was said at the start already.
+    const int before = int(m_recorder->messages.size());
     auto *s = FParametry->ui;
-    FParametry->show();
+    for (bool capitals : {true, false}) {
+        FParametry->show();
+        s->CBWielkie->setChecked(capitals);
+        s->BOK->click();
+        // The window goes, and the setting holds for this run.
+        QVERIFY(!FParametry->isVisible());
+        QCOMPARE(s->CBWielkie->isChecked(), capitals);
+    }
+#ifdef Q_OS_UNIX
+    if (full)
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+#endif
+    // Said once, with the reason, however often "OK" is pressed.
+    QVERIFY(m_recorder->errors.isEmpty());
+    QCOMPARE(m_recorder->messages.size(), before + 1);
+    const QString text = m_recorder->messages.last().text;
+    QVERIFY2(text.contains(QStringLiteral("do końca tej gry")) && text.contains(said), qPrintable(text));
+    QVERIFY(!QFileInfo(file).isFile());
     s->CBWielkie->setChecked(true);
-    s->BOK->click();
-    // No fault to speak of: the window goes, and the setting holds for this run.
-    QVERIFY(!FParametry->isVisible());
-    QVERIFY(m_recorder->messages.isEmpty() && m_recorder->errors.isEmpty());
-    QVERIFY(!QFileInfo::exists(file));
-    QVERIFY(s->CBWielkie->isChecked());
     FOperacje->BDalejClick();
     QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), Syllables[1].Content.toUpper());
+    // Nothing half-written is left beside the file.
+    const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 
 void TestSettingsFile::fileReplacedWhole()
@@ -339,6 +609,7 @@ void TestSettingsFile::fileReplacedWhole()
     QVERIFY(start());
     QCOMPARE(m_recorder->messages.size(), 1);  // the unknown key
     FParametry->show();
+    FParametry->ui->RBGreen->setChecked(true);
     FParametry->ui->BOK->click();
     // What the game does not know is gone; nothing is left beside the file.
     const QByteArray written = ReadFile(file);
