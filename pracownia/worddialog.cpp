@@ -545,6 +545,20 @@ void WordDialog::updateVerdict()
 
 void WordDialog::rebuildRows()
 {
+    if (m_rebuilding) {
+        m_rebuildAgain = true;
+        return;
+    }
+    m_rebuilding = true;
+    do {
+        m_rebuildAgain = false;
+        rebuildRowsOnce();
+    } while (m_rebuildAgain);
+    m_rebuilding = false;
+}
+
+void WordDialog::rebuildRowsOnce()
+{
     // Only a word the game takes has recordings to make.
     const QString picture = pictureName();
     QList<RecordRow *> kept;
@@ -578,7 +592,9 @@ void WordDialog::rebuildRows()
             rows << row;
         }
     }
-    for (RecordRow *old : m_rows)
+    // A copy: stopping a take may lead back here before the loop is done.
+    const QList<RecordRow *> previous = m_rows;
+    for (RecordRow *old : previous)
         if (!kept.contains(old)) {
             if (m_recordingRow == old)
                 stopRecording();

@@ -132,6 +132,7 @@ public slots:
 private:
     void wordEdited();
     void rebuildRows();
+    void rebuildRowsOnce();
     void refreshMicrophones();
     void updateVerdict();
     void rowsListen();
@@ -159,4 +160,8 @@ private:
     QList<QAudioDevice> m_inputs;
     // Takes of rows a changed word took away, by path and text.
     QHash<QString, Clip> m_takes;
+    // A take stopped while the rows are rebuilt lets events in; a rebuild
+    // they ask for waits until this one is over.
+    bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
 };

@@ -4,6 +4,7 @@
 #include "clip.h"
 #include "loudness.h"
 #include "packcheck.h"
+#include "recorder.h"
 #include "spliteditor.h"
 #include "squarecropper.h"
 #include "userfolder.h"
@@ -93,6 +94,7 @@ private slots:
     void hidesABundledWord();
     void synthesizedWordIsSavedWhole();
     void microphoneUnpluggedMidTake();
+    void typingDuringATake();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -481,6 +483,48 @@ void tst_workshop::microphoneUnpluggedMidTake()
     QCOMPARE(row->take().samples.size(), spoken.samples.size());
     QTRY_VERIFY(!row->recordButton()->isEnabled());
     QVERIFY(dialog.unsaved());
+}
+
+void tst_workshop::typingDuringATake()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    Microphone microphone;
+    QVERIFY(microphone.plug());
+    QTest::keyClicks(dialog.wordEdit(), QStringLiteral("koza"));
+    RecordRow *row = dialog.row(QStringLiteral("wyraz"));
+    QVERIFY(row);
+    QCOMPARE(dialog.rows().size(), 4);
+    QTRY_VERIFY(row->recordButton()->isEnabled());
+    row->recordButton()->click();
+    QCOMPARE(dialog.recordingRow(), row);
+    // Typing on stops the take, and the next key press comes in while the
+    // rows are still being rebuilt for the first.
+    auto *recorder = dialog.findChild<Recorder *>();
+    QVERIFY(recorder);
+    bool typed = false;
+    connect(recorder, &Recorder::finished, &dialog, [&] {
+        if (!typed) {
+            typed = true;
+            QTest::keyClick(dialog.wordEdit(), Qt::Key_I);
+        }
+    });
+    QTest::keyClick(dialog.wordEdit(), Qt::Key_K);
+    QVERIFY(typed);
+    QVERIFY(!dialog.recordingRow());
+    // The rows are the last word's, each once.
+    QCOMPARE(dialog.wordEdit()->text(), QStringLiteral("kozaki"));
+    QCOMPARE(dialog.pictureName(), QStringLiteral("ko-za-ki.jpg"));
+    QVERIFY(dialog.row(QStringLiteral("wyraz")));
+    QCOMPARE(dialog.row(QStringLiteral("wyraz"))->text(), QStringLiteral("kozaki"));
+    QVERIFY(dialog.row(QStringLiteral("sylaba ki")));
+    QCOMPARE(dialog.rows().size(), 5);
+    for (RecordRow *r : dialog.rows())
+        QCOMPARE(dialog.rows().count(r), 1);
+    // The rows let go are deleted, and nothing touches them after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(dialog.wordEdit(), Qt::Key_Backspace);
+    QCOMPARE(dialog.pictureName(), QStringLiteral("ko-zak.jpg"));
 }
 
 QTEST_MAIN(tst_workshop)
