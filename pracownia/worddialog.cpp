@@ -1,5 +1,6 @@
 #include "worddialog.h"
 
+#include "filechooser.h"
 #include "catalogue.h"
 #include "packcheck.h"
 #include "packlayout.h"
@@ -475,6 +476,7 @@ void WordDialog::choosePhoto()
     auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz zdjęcie"), start,
                                     QStringLiteral("Zdjęcia (*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG);;Wszystkie pliki (*)"));
     chooser->setFileMode(QFileDialog::ExistingFile);
+    MakeChooserSafe(chooser, QDir::homePath());
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) {
         lastFolder = QFileInfo(path).absolutePath();

@@ -1,5 +1,6 @@
 #include "workshopwindow.h"
 
+#include "filechooser.h"
 #include "catalogue.h"
 #include "packcheck.h"
 #include "packlayout.h"
@@ -260,9 +261,11 @@ bool WorkshopWindow::openFolder(const QString &folder)
 
 void WorkshopWindow::chooseFolder()
 {
-    auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz folder gry"), m_model->work());
+    auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz folder gry"),
+                                    ChooserStart(m_model->work(), QDir::homePath()));
     chooser->setFileMode(QFileDialog::Directory);
     chooser->setOption(QFileDialog::ShowDirsOnly);
+    MakeChooserSafe(chooser, QDir::homePath());
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &folder) { openFolder(folder); });
     chooser->open();

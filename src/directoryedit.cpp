@@ -1,5 +1,7 @@
 #include "directoryedit.h"
 
+#include "filechooser.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -47,7 +49,13 @@ void DirectoryEdit::setDirectory(const QString &folder)
 
 void DirectoryEdit::browse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), directory());
-    if (!chosen.isEmpty())
+    // Starts in the picture folder, whatever Qt remembers of other dialogs.
+    QFileDialog chooser(this, QString(), ChooserStart(directory(), QDir::homePath()));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    MakeChooserSafe(&chooser, QDir::homePath());
+    QString chosen;
+    connect(&chooser, &QFileDialog::fileSelected, this, [&chosen](const QString &folder) { chosen = folder; });
+    if (chooser.exec() == QDialog::Accepted && !chosen.isEmpty())
         setDirectory(QDir::toNativeSeparators(chosen));
 }

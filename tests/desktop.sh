@@ -3,7 +3,7 @@
 # and once without one: where its windows open, what its title bar says
 # once the caption is emptied, and that SIGTERM ends it at once while a
 # modal window holds it (the settings window with a typed folder not yet
-# checked, an error message over it).
+# checked, an error message over it, the folder chooser in /proc).
 # Usage: desktop.sh GAME_PROGRAM SOURCE_DIR
 set -euo pipefail
 game_program=$1
@@ -117,6 +117,16 @@ for wm in openbox none; do
     xdotool key Return
     window "^Błąd\$" >/dev/null || fail "$wm: no error message for an empty folder"
     term_game "$wm: error message open"
+
+    # The folder chooser taken to /proc, whose files may never end: the
+    # window never waits on them, and SIGTERM ends the game.
+    start_game "$wm"
+    open_settings "$wm"
+    xdotool mousemove --window "$settings" 612 255 click 1
+    window "^Znajdź katalog\$" >/dev/null || fail "$wm: no folder chooser"
+    xdotool type --delay 5 "/proc/"
+    sleep 2
+    term_game "$wm: folder chooser in /proc"
 
     if [ "$wm" = openbox ]; then
         kill "$wm_pid"
