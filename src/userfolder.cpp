@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "packlayout.h"
 #include "regularfile.h"
+#include "wavfile.h"
 #include "wordname.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -98,12 +98,8 @@ bool SetHidden(const QString &work, const QString &picture, bool hidden, QString
                                        return !entry.isEmpty() && hiddenKey(entry) == key;
                                    }),
                     lines.end());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 || !file.commit()) {
-        error = QStringLiteral("nie mogę zapisać %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    // Replaced whole: a link at the list's name is replaced, never written through.
+    return WriteWholeFile(path, (lines.join(u'\n') + u'\n').toUtf8(), true, error);
 }
 
 bool HideWord(const QString &work, const QString &picture, bool hidden, QString &error)

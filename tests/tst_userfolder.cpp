@@ -20,6 +20,7 @@ private slots:
     void folderNameTaken();
     void hiddenWordStaysHidden_data();
     void hiddenWordStaysHidden();
+    void hiddenListLinkReplaced();
     void workingFolderFromEnvironment_data();
     void workingFolderFromEnvironment();
 
@@ -157,6 +158,21 @@ void TestUserFolder::workingFolderFromEnvironment()
     else
         qputenv("XDG_DATA_HOME", oldData);
     QCOMPARE(found, QString(expected).replace(u'@', root));
+}
+
+void TestUserFolder::hiddenListLinkReplaced()
+{
+    // A link at the list's name: the list is written in its place, and the
+    // file it points to is never changed.
+    QCOMPARE(PrepareUserFolder(m_pack, m_work), QString());
+    const QString elsewhere = m_root.filePath(QStringLiteral("cudzy.txt"));
+    QVERIFY(WriteFile(elsewhere, "# someone else's\n"));
+    QVERIFY(QFile::link(elsewhere, HiddenListPath(m_work)));
+    QString error;
+    QVERIFY2(SetHidden(m_work, QStringLiteral("ko-t.jpg"), true, error), qPrintable(error));
+    QCOMPARE(ReadFile(elsewhere), QByteArray("# someone else's\n"));
+    QVERIFY(!QFileInfo(HiddenListPath(m_work)).isSymLink());
+    QVERIFY(IsHidden(ReadHiddenList(m_work), QStringLiteral("ko-t.jpg")));
 }
 
 QTEST_MAIN(TestUserFolder)
