@@ -814,10 +814,21 @@ void TFParametry::ReportIgnoredSettings()
 {
     if (IgnoredSettings.isEmpty())
         return;
+    // A box no taller than a screen, whatever the file holds.
+    constexpr int MostLines = 10, LongestLine = 120;
+    QStringList lines;
+    for (const QString &line : std::as_const(IgnoredSettings)) {
+        if (lines.size() == MostLines && IgnoredSettings.size() > MostLines + 1) {
+            lines << QStringLiteral("… i %1 innych").arg(IgnoredSettings.size() - MostLines);
+            break;
+        }
+        // Cut in the middle: the key in front and the reason at the end both stay.
+        lines << (line.size() > LongestLine ? line.left(LongestLine / 2) + u'…' + line.right(LongestLine / 2 - 1) : line);
+    }
     platform().messageBox(QStringLiteral("Nie wszystko z pliku ustawień dało się przyjąć; w tych miejscach gra "
                                          "bierze ustawienie z pliku szkoły, a gdy go tam nie ma, wartość domyślną:"
                                          "\r\n\r\n")
-                              + IgnoredSettings.join(QStringLiteral("\r\n")),
+                              + lines.join(QStringLiteral("\r\n")),
                           QStringLiteral("Wyrazogram"), Platform::MbWarning);
     IgnoredSettings.clear();
 }

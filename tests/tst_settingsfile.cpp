@@ -46,6 +46,8 @@ private slots:
     void linkReplacedNotFollowed();
     void badFile_data();
     void badFile();
+    void longReportFits_data();
+    void longReportFits();
     void notKeptWhereItCannotBe_data();
     void notKeptWhereItCannotBe();
     void fileReplacedWhole();
@@ -528,6 +530,37 @@ void TestSettingsFile::badFile()
     FParametry->show();
     FParametry->BOKClick();
     QCOMPARE(m_recorder->messages.size(), 1);
+}
+
+void TestSettingsFile::longReportFits_data()
+{
+    QTest::addColumn<int>("keys");        // unknown keys in the file
+    QTest::addColumn<int>("valueLength"); // the length of each one's value
+    QTest::addColumn<int>("lines");       // what the message lists
+    QTest::addColumn<QString>("last");
+    QTest::newRow("1500 unknown keys") << 1500 << 4 << 11 << QStringLiteral("… i 1490 innych");
+    QTest::newRow("eleven fit") << 11 << 4 << 11 << QStringLiteral("klucz9=");  // in the order of their names
+    QTest::newRow("twelve do not") << 12 << 4 << 11 << QStringLiteral("… i 2 innych");
+    QTest::newRow("long values") << 3 << 6000 << 3 << QStringLiteral("klucz2=");
+}
+
+void TestSettingsFile::longReportFits()
+{
+    QFETCH(int, keys);
+    QFETCH(int, valueLength);
+    QFETCH(int, lines);
+    QFETCH(QString, last);
+    QByteArray file = "[ustawienia]\n";
+    for (int i = 0; i < keys; ++i)
+        file += "klucz" + QByteArray::number(i) + '=' + QByteArray(valueLength, 'x') + '\n';
+    QVERIFY(WriteFile(m_config->userFile(), file));
+    QVERIFY(start());
+    QCOMPARE(m_recorder->messages.size(), 1);
+    const QStringList said = m_recorder->messages[0].text.split(QStringLiteral("\r\n\r\n")).last().split(QStringLiteral("\r\n"));
+    QCOMPARE(said.size(), lines);
+    for (const QString &line : said)
+        QVERIFY2(line.size() <= 120, qPrintable(line));
+    QVERIFY2(said.last().startsWith(last), qPrintable(said.last()));
 }
 
 void TestSettingsFile::notKeptWhereItCannotBe_data()
