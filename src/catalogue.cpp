@@ -28,7 +28,8 @@ QString NoPicturesMessage()
 
 QString PrintableName(const QByteArray &bytes)
 {
-    // Valid UTF-8 as text; a stray byte, and any control character, as \xNN.
+    // Valid UTF-8 as text; a stray byte, and any control character, as \xNN;
+    // an invisible format character as \uNNNN.
     QString out;
     const auto escape = [&](uint byte) { out += QString::asprintf("\\x%02x", byte); };
     for (qsizetype i = 0; i < bytes.size();) {
@@ -44,8 +45,14 @@ QString PrintableName(const QByteArray &bytes)
             continue;
         }
         const char32_t code = piece.toUcs4().value(0);
+        // Invisible ones too: a right-to-left override turns the rest of a
+        // line around, a zero-width space hides in a name.
+        const QChar::Category category = QChar::category(code);
         if (code < 0x20 || (code >= 0x7f && code < 0xa0))
             escape(uint(code));
+        else if (category == QChar::Other_Format || category == QChar::Separator_Line
+                 || category == QChar::Separator_Paragraph)
+            out += code > 0xffff ? QString::asprintf("\\U%08x", uint(code)) : QString::asprintf("\\u%04x", uint(code));
         else
             out += piece;
         i += length;

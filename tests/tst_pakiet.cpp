@@ -374,6 +374,10 @@ void TestPakiet::checkWarnsOfOddNames()
     QVERIFY(picture(work + QStringLiteral("/Zasoby/IMG_20261215_101502.jpg")));
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko-t.jpg")));
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ko\x1b[2Jt.jpg")));
+    // A right-to-left override would show "kot.gpj" turned around, and a
+    // zero-width space would hide in the name.
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ko\u202egpj.tok.jpg")));
+    QVERIFY(picture(work + QStringLiteral("/Zasoby/ro\u200bwer.jpg")));
     QVERIFY(picture(work + QStringLiteral("/Zasoby/ma-ma.jpg")));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/pies.jpeg"), ReadFile(work + QStringLiteral("/Zasoby/ma-ma.jpg"))));
     const QByteArray latin2 = QFile::encodeName(work) + "/Zasoby/\xbf" "aba.jpg";  // "żaba" in ISO 8859-2
@@ -388,10 +392,13 @@ void TestPakiet::checkWarnsOfOddNames()
                          "IMG_20261215_101502.jpg; nazwę obrazka podpowie: wyrazogram-pakiet podziel WYRAZ"),
           QStringLiteral("UWAGA nazwa obrazka nie jest zapisana w UTF-8, gra go pominie; nadaj mu nową nazwę: ") + zasoby
               + QStringLiteral("\\xbfaba.jpg"),
-          QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (są w niej znaki inne niż litery albo nie ma samogłoski): ko\\x1b[2Jt.jpg")})
+          QStringLiteral("UWAGA nazwa nie wygląda na polski wyraz (są w niej znaki inne niż litery albo nie ma samogłoski): ko\\x1b[2Jt.jpg"),
+          QStringLiteral("ko\\u202egpj.tok.jpg"), QStringLiteral("ro\\u200bwer.jpg")})
         QVERIFY2(run.output.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + run.output));
-    QVERIFY(std::none_of(run.output.begin(), run.output.end(), [](QChar c) { return c < u' ' && c != u'\n'; }));
-    QCOMPARE(run.output.count(QStringLiteral("nie wygląda na polski wyraz")), 2);  // ko-t is a word
+    QVERIFY(std::none_of(run.output.begin(), run.output.end(), [](QChar c) {
+        return (c < u' ' && c != u'\n') || c.category() == QChar::Other_Format;
+    }));
+    QCOMPARE(run.output.count(QStringLiteral("nie wygląda na polski wyraz")), 4);  // ko-t is a word
     QCOMPARE(run.output.count(QStringLiteral("sylaba ma (")), 1);
 }
 
