@@ -184,6 +184,10 @@ int check(const QString &work, const QString &pictures)
         say(QStringLiteral("BŁĄD  nazwa odrzucona: ") + r);
     for (const QString &p : report.undecodable)
         say(QStringLiteral("BŁĄD  obrazka nie da się otworzyć: ") + native(QDir(pictures).filePath(p)));
+    for (const QString &p : report.cutPictures)
+        say(QStringLiteral("BŁĄD  obrazek jest ucięty (plik kończy się przed końcem obrazka, np. po przerwanym "
+                           "kopiowaniu), gra pokaże tylko jego część; skopiuj go jeszcze raz: ")
+            + native(QDir(pictures).filePath(p)));
     for (const QString &b : report.broken)
         say(QStringLiteral("BŁĄD  nagrania nie da się odtworzyć: ") + b);
     for (const QString &c : report.cut)
@@ -225,7 +229,7 @@ int check(const QString &work, const QString &pictures)
                        "nieużywanych nagrań: %5")
             .arg(report.words.size() + report.refused.size())
             .arg(report.refused.size())
-            .arg(report.undecodable.size() + report.broken.size() + report.cut.size())
+            .arg(report.undecodable.size() + report.cutPictures.size() + report.broken.size() + report.cut.size())
             .arg(report.missing())
             .arg(report.unused.size()));
     say(report.ok() ? QStringLiteral("Gra przyjmie ten pakiet.") : QStringLiteral("Gra nie przyjmie tego pakietu w tej postaci."));

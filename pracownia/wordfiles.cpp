@@ -68,6 +68,9 @@ QList<WorkshopWord> ListWorkshopWords(const QString &work)
         std::stable_sort(words.begin(), words.end(),
                          [](const WorkshopWord &a, const WorkshopWord &b) { return PolishLess(a.picture, b.picture); });
     }
+    // The game skips a picture whose name it cannot read; the parent sees it, to rename it.
+    for (const QString &name : UnreadablePictureNames(resources))
+        words.append({name, QString(), false, false, true});
     return words;
 }
 

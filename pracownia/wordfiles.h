@@ -13,6 +13,8 @@ struct WorkshopWord
     QString path;      // where the picture is (the pack's own, for a hidden one)
     bool bundled = false;
     bool hidden = false;
+    // A name that is not UTF-8: shown escaped ("\xbfaba.jpg"), nothing done with it.
+    bool unreadable = false;
 };
 
 // The folder's pictures, and the bundled ones taken out of the child's set,

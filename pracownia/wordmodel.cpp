@@ -39,6 +39,13 @@ QHash<QString, QStringList> WordFindings(const QString &work, const QList<Worksh
     }
     for (const QString &picture : report.undecodable)
         out[picture] << QStringLiteral("Obrazka nie da się otworzyć: plik jest uszkodzony albo nie jest zdjęciem.");
+    for (const QString &picture : report.cutPictures)
+        out[picture] << QStringLiteral("Obrazek jest ucięty (plik kończy się przed końcem obrazka, np. po przerwanym "
+                                       "kopiowaniu): dziecko zobaczy tylko jego część. Dodaj zdjęcie jeszcze raz.");
+    for (const QString &picture : report.unreadable)
+        out[picture] << QStringLiteral("Nazwa pliku nie jest zapisana w UTF-8 (tak zapisują ją niektóre stare programy), "
+                                       "więc gra pominie ten obrazek. Zmień nazwę pliku w menedżerze plików na wyraz "
+                                       "z łącznikami między sylabami, np. ża-ba.jpg.");
     for (const QString &picture : report.strange)
         out[picture] << QStringLiteral("Nazwa nie wygląda na polski wyraz (ma znaki inne niż litery albo nie ma samogłoski).");
     QList<PackReport::Word> checked = report.words;

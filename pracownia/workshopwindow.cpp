@@ -274,7 +274,8 @@ void WorkshopWindow::chooseFolder()
 QString WorkshopWindow::currentPicture() const
 {
     const QModelIndex index = m_grid->currentIndex();
-    return index.isValid() ? m_model->word(index.row()).picture : QString();
+    // A name that cannot be read names no file the workshop could change.
+    return index.isValid() && !m_model->word(index.row()).unreadable ? m_model->word(index.row()).picture : QString();
 }
 
 void WorkshopWindow::selectPicture(const QString &picture)
@@ -330,9 +331,10 @@ void WorkshopWindow::showDetails()
     else
         m_picture->setPixmap(QPixmap::fromImage(thumbnail.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_title->setText(Composed(StripExtension(w.picture)));
-    m_kind->setText(w.bundled ? (w.hidden ? QStringLiteral("Dołączony do gry, ukryty przed dzieckiem")
-                                          : QStringLiteral("Dołączony do gry"))
-                              : QStringLiteral("Własny wyraz"));
+    m_kind->setText(w.unreadable ? QStringLiteral("Plik o nazwie, której gra nie odczyta")
+                    : w.bundled  ? (w.hidden ? QStringLiteral("Dołączony do gry, ukryty przed dzieckiem")
+                                             : QStringLiteral("Dołączony do gry"))
+                                 : QStringLiteral("Własny wyraz"));
     const QStringList problems = m_model->problems(index.row());
     if (!m_model->checkDone())
         m_findings->setText(QStringLiteral("Sprawdzam nagrania…"));
@@ -344,7 +346,9 @@ void WorkshopWindow::showDetails()
     m_hide->setText(w.hidden ? QStringLiteral("Pokaż dziecku") : QStringLiteral("Ukryj przed dzieckiem"));
     m_rename->setVisible(!w.bundled);
     m_remove->setVisible(!w.bundled);
-    m_record->setEnabled(!w.hidden);
+    m_record->setEnabled(!w.hidden && !w.unreadable);
+    for (QPushButton *b : {m_hide, m_rename, m_remove})
+        b->setEnabled(!w.unreadable);
 }
 
 void WorkshopWindow::addWord()

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "clip.h"
 #include "packlayout.h"
+#include "pictureloader.h"
 #include "regularfile.h"
 #include "userfolder.h"
 #include "soundstream.h"
@@ -42,15 +43,6 @@ QString hiddenPicture(const QString &entry, const QStringList &bundled)
     if (!picture.isEmpty())
         return picture;
     return IsPictureName(entry) ? entry : entry + QStringLiteral(".jpg");
-}
-
-bool pictureDecodes(const QString &path)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid())
-        reader.setScaledSize(size.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return !reader.read().isNull();
 }
 
 } // namespace
@@ -148,8 +140,16 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
             report.decomposed << QDir::toNativeSeparators(QDir(pictureFolder).filePath(picture));
         if (!LooksLikeAWord(picture))
             report.strange << picture;
-        if (!pictureDecodes(QDir(pictureFolder).filePath(picture)))
+        switch (CheckPictureDecodes(QDir(pictureFolder).filePath(picture))) {
+        case PictureState::Unreadable:
             report.undecodable << picture;
+            break;
+        case PictureState::Cut:
+            report.cutPictures << picture;
+            break;
+        case PictureState::Whole:
+            break;
+        }
         PackReport::Word word{picture, RecordingsOf(picture, workFolder, pictureFolder)};
         for (const PackReport::Recording &r : word.recordings)
             used.insert(QFileInfo(r.path).absoluteFilePath());

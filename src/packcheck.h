@@ -31,6 +31,7 @@ struct PackReport
 
     QStringList refused;      // "name: message", the settings window's words
     QStringList undecodable;  // pictures that show nothing
+    QStringList cutPictures;  // pictures whose file ends before the picture does
     QList<Word> words;        // every picture the game would play
     QStringList broken;       // "path: reason" for recordings the game cannot play
     QStringList cut;          // recordings whose data stops before their header says
@@ -51,7 +52,8 @@ struct PackReport
     // Nothing refused or broken; missing recordings only make the game silent.
     bool ok() const
     {
-        return !noPictures && refused.isEmpty() && undecodable.isEmpty() && broken.isEmpty() && cut.isEmpty();
+        return !noPictures && refused.isEmpty() && undecodable.isEmpty() && cutPictures.isEmpty() && broken.isEmpty()
+            && cut.isEmpty();
     }
 };
 

@@ -1,6 +1,29 @@
 #include "pictureloader.h"
 
 #include <QImageReader>
+#include <QStringList>
+
+#include <mutex>
+
+namespace {
+
+// The decoders speak through Qt's messages (libjpeg's "Premature end of
+// JPEG file"); while a check reads a picture, its thread's messages are
+// caught here and the others go on as before.
+thread_local QStringList *t_caught = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void CatchingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (t_caught && type == QtWarningMsg) {
+        t_caught->append(message);
+        return;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
 
 QImage LoadPictureForBox(const QString &path, QSize box)
 {
@@ -21,4 +44,24 @@ QImage LoadPictureForBox(const QString &path, QSize box)
         target.transpose();
     reader.setScaledSize(target);
     return reader.read();
+}
+
+PictureState CheckPictureDecodes(const QString &path)
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { g_previous = qInstallMessageHandler(CatchingHandler); });
+    QStringList caught;
+    t_caught = &caught;
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(64, 64, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    const QImage image = reader.read();
+    t_caught = nullptr;
+    if (image.isNull())
+        return PictureState::Unreadable;
+    for (const QString &message : caught)
+        if (message.contains(QLatin1String("Premature end"), Qt::CaseInsensitive))
+            return PictureState::Cut;
+    return PictureState::Whole;
 }

@@ -12,6 +12,7 @@
 #include "userfolder.h"
 #include "wavfile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -66,6 +67,21 @@ QByteArray tone(int amplitude = 8000)
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(Qt::yellow);
     return image.save(path, "JPG");
+}
+
+// A photo whose file stops halfway, as a copy cut short leaves it: the
+// decoder still shows its top half.
+QByteArray cutPhoto()
+{
+    QImage image(160, 160, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x * y) % 256));
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return jpg.left(jpg.size() / 2);
 }
 
 // What a meter reads off a file, read back as any player reads it.
@@ -258,6 +274,7 @@ void TestPakiet::checkNamesEachFault()
     // Sylaby/t.wav is missing.
     QVERIFY(picture(work + QStringLiteral("/Zasoby/a b.jpg")));                     // refused name
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"), "no picture"));  // undecodable
+    QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/ma-ma.jpg"), cutPhoto()));  // the copy stopped halfway
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/xyz.wav"), tone()));               // unused
     // A streaming recorder's "length unknown" is no cut.
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/strumien.wav"), tone().replace(40, 4, QByteArray(4, '\xff'))));
@@ -270,6 +287,9 @@ void TestPakiet::checkNamesEachFault()
          {QStringLiteral("BŁĄD  nazwa odrzucona: a b.jpg: Wykryto błędną nzwę obrazka : a b.jpg Popraw"),
           QStringLiteral("BŁĄD  obrazka nie da się otworzyć: ") + QDir::toNativeSeparators(work) + sep
               + QStringLiteral("Zasoby") + sep + QStringLiteral("ze-psu-ty.jpg"),
+          QStringLiteral("BŁĄD  obrazek jest ucięty (plik kończy się przed końcem obrazka, np. po przerwanym "
+                         "kopiowaniu), gra pokaże tylko jego część; skopiuj go jeszcze raz: ")
+              + QDir::toNativeSeparators(work) + sep + QStringLiteral("Zasoby") + sep + QStringLiteral("ma-ma.jpg"),
           QStringLiteral("Sylaby") + sep + QStringLiteral("ko.wav: to nie jest nagranie"),
           QStringLiteral("oklaski.wav: plik jest pusty"),
           QStringLiteral("BŁĄD  nagranie jest ucięte (zapis przerwany, np. na pełnym dysku); usuń je i nagraj jeszcze raz: ")
@@ -287,10 +307,13 @@ void TestPakiet::checkNamesEachFault()
     QVERIFY2(!run.output.contains(QStringLiteral("sylaba ko (")), qPrintable(run.output));  // there, though broken
     QVERIFY2(!run.output.contains(QStringLiteral("strumien.wav: brakuje")), qPrintable(run.output));
     QVERIFY(!run.output.contains(QStringLiteral("zle.wav")));
+    // The decoder's own English stays out of what a parent reads.
+    QVERIFY2(!run.output.contains(QStringLiteral("JPEG")), qPrintable(run.output));
 
     // Only missing recordings: a warning, and the game takes the pack.
     QFile::remove(work + QStringLiteral("/Zasoby/a b.jpg"));
     QFile::remove(work + QStringLiteral("/Zasoby/ze-psu-ty.jpg"));
+    QFile::remove(work + QStringLiteral("/Zasoby/ma-ma.jpg"));
     QVERIFY(WriteFile(work + QStringLiteral("/Sylaby/ko.wav"), tone()));
     QVERIFY(WriteFile(work + QStringLiteral("/Zasoby/oklaski.wav"), tone()));
     QFile::remove(work + QStringLiteral("/Zasoby/kot.wav"));

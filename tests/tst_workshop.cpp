@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
 #include <csignal>
 
 namespace {
@@ -323,6 +324,22 @@ void tst_workshop::gridShowsWordsThenFillsIn()
 {
     GameFolder game({QStringLiteral("ko-za.jpg"), QStringLiteral("kot.jpg"), QStringLiteral("ąę-ma.jpg")});
     QVERIFY(game.addPicture(QStringLiteral("zepsu-ty.jpg"), QByteArray("nie obrazek")));
+    // A photo whose copy stopped halfway, and a name an old program wrote in ISO 8859-2.
+    QImage photo(160, 160, QImage::Format_RGB32);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x)
+            photo.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x * y) % 256));
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, "JPG", 90));
+    QVERIFY(game.addPicture(QStringLiteral("ma-ma.jpg"), jpg.left(jpg.size() / 2)));
+    const QByteArray latin2 = QFile::encodeName(game.zasoby()) + "/\xbf" "aba.jpg";  // "żaba"
+    FILE *f = std::fopen(latin2.constData(), "wb");
+    QVERIFY(f);
+    std::fwrite(jpg.constData(), 1, size_t(jpg.size()), f);
+    std::fclose(f);
+    QVERIFY(QFileInfo::exists(game.zasoby() + QStringLiteral("/ma-ma.jpg")));
     const QString w = game.path();
     for (const char *f : {"/Zasoby/kot.wav", "/Zasoby/koza.wav", "/Sylaby/ko.wav", "/Sylaby/za.wav"}) {
         QVERIFY(QDir().mkpath(QFileInfo(w + QLatin1String(f)).path()));
@@ -332,26 +349,35 @@ void tst_workshop::gridShowsWordsThenFillsIn()
     QVERIFY(window.openFolder(w));
     WordModel *model = window.model();
     // Every word at once, in the catalogue's order, before any thumbnail.
-    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->rowCount(), 6);
     QStringList order;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         order << model->word(i).picture;
-    QCOMPARE(order, QStringList({"ąę-ma.jpg", "ko-za.jpg", "kot.jpg", "zepsu-ty.jpg"}));
+    QCOMPARE(order, QStringList({"ąę-ma.jpg", "ko-za.jpg", "kot.jpg", "ma-ma.jpg", "zepsu-ty.jpg", "\\xbfaba.jpg"}));
+    QVERIFY(model->word(5).unreadable && !model->word(4).unreadable);
     QTRY_VERIFY(model->thumbnailsDone());
     QTRY_VERIFY(model->checkDone());
     QVERIFY(!model->data(model->index(1), Qt::DecorationRole).value<QImage>().isNull());
-    QVERIFY(model->data(model->index(3), Qt::DecorationRole).value<QImage>().isNull());
+    QVERIFY(model->data(model->index(4), Qt::DecorationRole).value<QImage>().isNull());
     QCOMPARE(model->problems(2), QStringList());
     QCOMPARE(model->problems(1), QStringList({"Brak nagrania wyrazu czytanego sylabami."}));
     QVERIFY(model->problems(0).contains(QStringLiteral("Brak nagrania sylaby „ąę”.")));
-    QVERIFY(model->problems(3).join(u' ').contains(QStringLiteral("Obrazka nie da się otworzyć")));
+    QVERIFY(model->problems(4).join(u' ').contains(QStringLiteral("Obrazka nie da się otworzyć")));
+    QVERIFY(model->problems(3).join(u' ').contains(QStringLiteral("Obrazek jest ucięty")));
+    QVERIFY(model->problems(5).join(u' ').contains(QStringLiteral("nie jest zapisana w UTF-8")));
     QVERIFY(!model->data(model->index(0), WordModel::BundledRole).toBool());
+    // Nothing can be done to a file whose name cannot be read, but renaming it by hand.
+    window.selectPicture(QStringLiteral("\\xbfaba.jpg"));
+    for (const char *button : {"nagrania", "zmien", "usun"}) {
+        auto *b = window.findChild<QPushButton *>(QLatin1String(button));
+        QVERIFY2(b && !b->isEnabled(), button);
+    }
 
     // A folder that is no game's is refused, and the words stay.
     QTemporaryDir other;
     QVERIFY(!window.openFolder(other.path()));
     QVERIFY(m_platform->messages.last().text.contains(QStringLiteral("nie ma folderu Zasoby")));
-    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->rowCount(), 6);
 }
 
 void tst_workshop::hidesABundledWord()
