@@ -1,5 +1,6 @@
 #include "application.h"
 #include "platform.h"
+#include "scratchfolder.h"
 #include "soundengine.h"
 #include "workshopwindow.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("wyrazogram-pracownia")));
     QuitOnTerminationSignals();
     SetUpProgram();
+    // What a workshop that was killed left in the temporary folder.
+    RemoveStaleScratchFolders();
     ModuleSoundEngine sound;
     setSoundEngine(&sound);
     int result = 0;

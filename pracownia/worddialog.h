@@ -1,11 +1,12 @@
 #pragma once
+
 #include "clip.h"
+#include "scratchfolder.h"
 
 #include <QAudioDevice>
 #include <QDialog>
 #include <QHash>
 #include <QImage>
-#include <QTemporaryDir>
 
 class QComboBox;
 class QLabel;
@@ -143,7 +144,7 @@ private:
     QImage m_photo;
     bool m_pictureSaved = false;
     QString m_espeak;
-    QTemporaryDir m_scratch;
+    ScratchFolder m_scratch;
     SquareCropper *m_cropper = nullptr;
     QPushButton *m_photoButton = nullptr;
     QLineEdit *m_word = nullptr;

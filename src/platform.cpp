@@ -1,5 +1,7 @@
 #include "platform.h"
 
+#include "scratchfolder.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -58,6 +60,8 @@ public:
         // to be saved. Leave without running destructors of windows that may
         // be mid-event.
         std::fflush(nullptr);
+        // The one thing left behind otherwise: a temporary folder of ours.
+        RemoveScratchFolders();
         std::_Exit(exitCode);
     }
 

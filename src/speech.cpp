@@ -1,10 +1,11 @@
 #include "speech.h"
 
+#include "scratchfolder.h"
+
 #include "clip.h"
 
 #include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 
 QHash<QString, QString> ReadPronunciationFixes(const QString &table)
 {
@@ -26,7 +27,7 @@ QHash<QString, QString> ReadPronunciationFixes(const QString &table)
 
 bool Speak(const QString &program, const QString &text, const QString &spoken, Clip &clip, QString &error)
 {
-    QTemporaryDir scratch;
+    ScratchFolder scratch;
     const QString raw = scratch.filePath(QStringLiteral("raw.wav"));
     QProcess process;
     // The text goes in on standard input, so no word can pass for an option.

@@ -5,6 +5,7 @@
 #include "loudness.h"
 #include "packcheck.h"
 #include "recorder.h"
+#include "scratchfolder.h"
 #include "spliteditor.h"
 #include "squarecropper.h"
 #include "userfolder.h"
@@ -96,6 +97,7 @@ private slots:
     void synthesizedWordIsSavedWhole();
     void microphoneUnpluggedMidTake();
     void typingDuringATake();
+    void scratchFoldersGoEveryWayOut();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -551,6 +553,46 @@ void tst_workshop::typingDuringATake()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::keyClick(dialog.wordEdit(), Qt::Key_Backspace);
     QCOMPARE(dialog.pictureName(), QStringLiteral("ko-zak.jpg"));
+}
+
+void tst_workshop::scratchFoldersGoEveryWayOut()
+{
+    GameFolder game;
+    const QString pid = QStringLiteral("-%1-").arg(QCoreApplication::applicationPid());
+    QString scratch;
+    {
+        WordDialog dialog(game.path(), QString());
+        scratch = dialog.scratch();
+        QVERIFY(QFileInfo(scratch).isDir());
+        QVERIFY2(QFileInfo(scratch).fileName().contains(pid), qPrintable(scratch));
+        // A quit signal over the window ends the program at once: the
+        // folder goes before it does.
+        RemoveScratchFolders();
+        QVERIFY(!QFileInfo::exists(scratch));
+    }
+
+    // A workshop that was killed: its folder goes at the next start, and
+    // only such a folder.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 dead = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QTemporaryDir temp;
+    const QString program = QCoreApplication::applicationName();
+    const auto folder = [&](qint64 owner, const QString &tail) {
+        return temp.filePath(QStringLiteral("%1-%2-%3").arg(program).arg(owner).arg(tail));
+    };
+    for (const QString &f : {folder(dead, QStringLiteral("aB3xYz")), folder(QCoreApplication::applicationPid(), QStringLiteral("aaaaaa")),
+                             folder(1, QStringLiteral("bbbbbb")), temp.filePath(QStringLiteral("inny-%1-cccccc").arg(dead))})
+        QVERIFY(QDir().mkpath(f + QStringLiteral("/nagranie")));
+    QVERIFY(QFile::link(temp.path(), folder(dead, QStringLiteral("link00"))));
+    QCOMPARE(RemoveStaleScratchFolders(temp.path()), 1);
+    QVERIFY(!QFileInfo::exists(folder(dead, QStringLiteral("aB3xYz"))));
+    QVERIFY(QFileInfo(folder(QCoreApplication::applicationPid(), QStringLiteral("aaaaaa"))).isDir());
+    QVERIFY(QFileInfo(folder(1, QStringLiteral("bbbbbb"))).isDir());
+    QVERIFY(QFileInfo(temp.filePath(QStringLiteral("inny-%1-cccccc").arg(dead))).isDir());
+    QVERIFY(QFileInfo(folder(dead, QStringLiteral("link00"))).isSymLink());
 }
 
 QTEST_MAIN(tst_workshop)
