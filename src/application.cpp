@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMargins>
+#include <QRect>
+#include <QStyle>
 #include <QTranslator>
 #include <QWidget>
 
@@ -73,4 +76,27 @@ void MoveWindowFrame(QWidget *window, const QPoint &pos)
     // the title bar above it, so a window already in place is left alone.
     if (window->pos() != pos)
         window->move(pos);
+}
+
+QMargins WindowFrameMargins(const QWidget *window)
+{
+    const auto margins = [](const QWidget *w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    QMargins frame = margins(window);
+    if (frame.isNull() && FOperacje && window != FOperacje && !FOperacje->isFullScreen())
+        frame = margins(FOperacje);
+    if (frame.isNull())
+        frame = QMargins(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 1, 1);
+    return frame;
+}
+
+void MoveWindowFrameInto(QWidget *window, const QPoint &pos, const QRect &area, const QMargins &frame)
+{
+    const QSize outer = window->size().grownBy(frame);
+    QPoint at = pos;
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - outer.height())));
+    MoveWindowFrame(window, at);
 }

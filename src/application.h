@@ -12,6 +12,13 @@ void DestroyForms();
 
 class QWidget;
 class QPoint;
+class QRect;
+class QMargins;
 // Puts a window's outer frame (title bar included) at pos on the screen,
 // whether or not the desktop has framed the window yet.
 void MoveWindowFrame(QWidget *window, const QPoint &pos);
+// The desktop's frame around a window: its own once it has one, else the
+// main window's (unless that fills the screen), else a title bar's worth.
+QMargins WindowFrameMargins(const QWidget *window);
+// As MoveWindowFrame, moved back inside area as far as the frame allows.
+void MoveWindowFrameInto(QWidget *window, const QPoint &pos, const QRect &area, const QMargins &frame);

@@ -2,6 +2,7 @@
 
 #include "scratchfolder.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -11,6 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef WYRAZOGRAM_XCB
+#include <QGuiApplication>
+#include <X11/extensions/XI2.h>
+#include <xcb/xcb.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -118,3 +125,74 @@ void QuitOnTerminationSignals()
 #else
 void QuitOnTerminationSignals() {}
 #endif
+
+namespace {
+
+#ifdef WYRAZOGRAM_XCB
+// The X input extension's number, through which Qt takes the mouse and
+// touch; 0 without an X server.
+uint8_t InputExtension()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return 0;
+    static const char name[] = "XInputExtension";
+    xcb_connection_t *connection = x11->connection();
+    xcb_query_extension_reply_t *reply =
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr);
+    const uint8_t opcode = reply && reply->present ? reply->major_opcode : 0;
+    std::free(reply);
+    return opcode;
+}
+#endif
+
+class MousePressWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    MousePressWatch(QObject *context, std::function<void()> action)
+        : QObject(context), m_action(std::move(action))
+    {
+#ifdef WYRAZOGRAM_XCB
+        m_input = InputExtension();
+#endif
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~MousePressWatch() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+#ifdef WYRAZOGRAM_XCB
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const uint8_t type = event->response_type & 0x7f;
+        bool press = type == XCB_BUTTON_PRESS;
+        if (type == XCB_GE_GENERIC && m_input) {
+            const auto *input = static_cast<const xcb_ge_generic_event_t *>(message);
+            press = input->extension == m_input
+                && (input->event_type == XI_ButtonPress || input->event_type == XI_TouchBegin);
+        }
+        if (press)
+            QMetaObject::invokeMethod(this, m_action, Qt::QueuedConnection);
+#else
+        Q_UNUSED(eventType);
+        Q_UNUSED(message);
+#endif
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+    uint8_t m_input = 0;
+};
+
+} // namespace
+
+void OnEveryMousePress(QObject *context, std::function<void()> action)
+{
+    new MousePressWatch(context, std::move(action));
+}

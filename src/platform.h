@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // The few services that cannot run inside a test (modal boxes, ending the
@@ -35,3 +38,10 @@ void setPlatform(Platform *replacement);
 // showing: as when its window is closed, or at once while a modal window is
 // open or before the main loop runs. Call once the application object exists.
 void QuitOnTerminationSignals();
+
+// Runs action (later, from the event loop) whenever a mouse button is pressed
+// on one of the program's windows, as the window system reports it: also on
+// a window that a modal one blocks, whose clicks Qt drops unseen. Only the
+// X11 desktop needs it (elsewhere the system raises the modal window itself);
+// it does nothing on other platforms. Ends with context.
+void OnEveryMousePress(QObject *context, std::function<void()> action);

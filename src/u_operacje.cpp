@@ -86,6 +86,12 @@ TFOperacje::TFOperacje(QWidget *parent)
     // The form compiler drops a caption of spaces; this one keeps the two
     // menu items apart.
     ui->MenuItem6->setText(QString(23, u' '));
+    m_captionStrip = new QLabel(menuBar());
+    m_captionStrip->setObjectName(QStringLiteral("LTytul"));
+    m_captionStrip->setTextFormat(Qt::PlainText);
+    m_captionStrip->setAlignment(Qt::AlignCenter);
+    m_captionStrip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_captionStrip->hide();
     m_tiles = {nullptr,     ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5,
                ui->Label6,  ui->Label7, ui->Label8, ui->Label9, ui->Label10};
     m_dashes = {nullptr,        ui->LKreska01, ui->LKreska02, ui->LKreska03,
@@ -295,7 +301,11 @@ void TFOperacje::FormCreate()
         if (!tileOrDash)
             m_designed.append({w, w->geometry(), w->font()});
     }
-    ApplyScale(FittingScale());
+    const double scale = FittingScale();
+    SizeWindowToBoard(scale);
+    ApplyScale(scale);
+    // Smaller than this the letters would be too small to read.
+    setMinimumSize(WindowAtScale(std::min(SmallestScale, scale)));
     // Placed before the first show, so that the desktop puts the frame there.
     MoveWindowFrame(this, QPoint(10, 10));
 
@@ -318,6 +328,8 @@ bool TFOperacje::event(QEvent *event)
     if ((event->type() == QEvent::WindowTitleChange || event->type() == QEvent::Show) && windowTitle().isEmpty()
         && windowHandle())
         windowHandle()->setTitle(QStringLiteral(" "));
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowStateChange)
+        ShowCaptionStrip();
     return done;
 }
 
@@ -421,9 +433,8 @@ double TFOperacje::FittingScale() const
 
 void TFOperacje::ApplyScale(double scale)
 {
-    // On the full screen the board stands in the middle of the room left and right.
-    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
-    const QPoint offset(isFullScreen() ? std::max(0, (width() - qRound(m_designSize.width() * scale)) / 2) : 0, 0);
+    // In a window wider than the board, the board stands in the middle of the room left and right.
+    const QPoint offset(std::max(0, (width() - qRound(m_designSize.width() * scale)) / 2), 0);
     if (m_designed.isEmpty() || (qFuzzyCompare(scale, m_scale) && offset == m_offset))
         return;
     const double ratio = scale / m_scale;
@@ -459,20 +470,73 @@ void TFOperacje::ApplyScale(double scale)
         if (b.tiles[i].shown && !b.tileInFrame(i))
             b.keepTileReachable(i);
     ShowBoard();
-    const QSize board(qRound(m_designSize.width() * scale), qRound((m_designSize.height() - menu) * scale) + menu);
-    if (!isFullScreen() && !isMaximized())
-        resize(board);
     if (!m_currentName.isEmpty())
         LoadPicture(PictureFolder + m_currentName);
     m_scaling = false;
 }
 
+double TFOperacje::ScaleInWindow() const
+{
+    if (m_designSize.isEmpty())
+        return m_scale;
+    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
+    const double byWidth = double(width()) / m_designSize.width();
+    const double byHeight = double(height() - menu) / (m_designSize.height() - menu);
+    return std::clamp(std::min(byWidth, byHeight), std::min(SmallestScale, m_ownScale), 4.0);
+}
+
+QSize TFOperacje::WindowAtScale(double scale) const
+{
+    const int menu = menuBar() ? menuBar()->sizeHint().height() : 0;
+    return QSize(qRound(m_designSize.width() * scale), qRound((m_designSize.height() - menu) * scale) + menu);
+}
+
+void TFOperacje::SizeWindowToBoard(double scale)
+{
+    const bool scaling = std::exchange(m_scaling, true);
+    resize(WindowAtScale(scale));
+    m_scaling = scaling;
+    m_ownSize = size();
+    m_ownScale = scale;
+}
+
 void TFOperacje::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    // Full screen on or off, another screen: laid out again for the room there is.
+    // Full screen on or off, maximised, sized by hand: the board laid out
+    // again to fill the window, which keeps the size it was given. The size
+    // the game chose keeps the scale it was chosen for.
     if (!m_scaling && m_created && (isFullScreen() || event->oldSize().isValid()))
-        ApplyScale(FittingScale());
+        ApplyScale(!isFullScreen() && size() == m_ownSize ? m_ownScale : ScaleInWindow());
+    ShowCaptionStrip();
+}
+
+void TFOperacje::ShowCaptionStrip()
+{
+    const QString caption = windowTitle().trimmed();
+    QMenuBar *menu = menuBar();
+    if (!m_captionStrip || !isFullScreen() || caption.isEmpty()) {
+        if (m_captionStrip)
+            m_captionStrip->hide();
+        return;
+    }
+    // In the game's letters, as large as the row allows, right of the menu's items.
+    QFont font(m_tiles[1]->font().family());
+    font.setWeight(m_tiles[1]->font().weight());
+    for (int pixels = menu->height(); pixels >= 8; --pixels) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).height() <= menu->height())
+            break;
+    }
+    m_captionStrip->setFont(font);
+    m_captionStrip->setText(caption);
+    int start = 0;
+    for (QAction *item : menu->actions())
+        start = std::max(start, menu->actionGeometry(item).right() + 1);
+    const int gap = menu->height();
+    m_captionStrip->setGeometry(start + gap, 0, std::max(0, menu->width() - start - 2 * gap), menu->height());
+    m_captionStrip->show();
+    m_captionStrip->raise();
 }
 
 void TFOperacje::ToggleFullScreen()
@@ -594,7 +658,7 @@ void TFOperacje::ParametryClick()
 void TFOperacje::OProgramieClick()
 {
     TFOprogramie *about = AboutWindow();
-    MoveWindowFrame(about, pos() + QPoint(10, 10));
+    about->PlaceOnScreen(pos() + QPoint(10, 10));
     about->exec();
 }
 
@@ -1024,6 +1088,7 @@ void TFOperacje::ChangeLetterFace(const QString &family, QFont::Weight weight)
         font.setWeight(weight);
     });
     ReseatAndRelay();
+    ShowCaptionStrip();
 }
 
 void TFOperacje::ChangeLetterCase(bool capitals)

@@ -100,6 +100,11 @@ public:
     // The scale at which the window fits the room it has: the screen's free
     // area less the window's frame, or the whole screen in full screen.
     double FittingScale() const;
+    // The scale at which the board fills the window as it is just now.
+    double ScaleInWindow() const;
+    // The smallest the board is drawn in a window: the window cannot be
+    // made smaller than the board at this scale.
+    static constexpr double SmallestScale = 0.5;
     // A text of the word as it is written on the board just now.
     QString Written(const QString &text) const;
 
@@ -177,6 +182,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The caption written in the menu's row while the window is full screen,
+    // where no title bar shows it.
+    void ShowCaptionStrip();
     // Keyboard play, while the board has the focus; true when the key was its.
     bool BoardKey(QKeyEvent *event);
     void SelectTile(int tile, bool speak);
@@ -221,6 +229,14 @@ private:
     QList<Designed> m_designed;
     QSize m_designSize;  // the window's, menu included
     bool m_scaling = false;
+    // The window's size at a scale, menu included.
+    QSize WindowAtScale(double scale) const;
+    // Gives the window the size of the board at scale, and remembers both:
+    // that size keeps that scale until the user or the desktop changes it.
+    void SizeWindowToBoard(double scale);
+    QSize m_ownSize;
+    double m_ownScale = 1.0;
+    QLabel *m_captionStrip = nullptr;
 
     // The dealt puzzle's file name: a new picture folder re-reads the
     // catalogue, and the puzzle on the board must stay solvable.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QUrl>
 
 TFOprogramie *FOprogramie = nullptr;
@@ -48,6 +49,10 @@ TFOprogramie::TFOprogramie(QWidget *parent) : QDialog(parent), ui(new Ui::TFOpro
     ui->LWebLink1->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TFOprogramie::Button1Click);
     FormCreate();
+    m_designHeight = height();
+    for (QWidget *w : {static_cast<QWidget *>(ui->Memo1), static_cast<QWidget *>(ui->Image1),
+                       static_cast<QWidget *>(ui->LWebLink1), static_cast<QWidget *>(ui->Button1)})
+        m_designed.append({w, w->geometry()});
 }
 
 TFOprogramie::~TFOprogramie() { delete ui; }
@@ -72,7 +77,37 @@ void TFOprogramie::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TFOprogramie::FormShow() { MoveWindowFrame(this, FOperacje->pos() + QPoint(10, 10)); }
+void TFOprogramie::FormShow() { PlaceOnScreen(FOperacje->pos() + QPoint(10, 10)); }
+
+void TFOprogramie::PlaceOnScreen(const QPoint &pos)
+{
+    const QScreen *screen = FOperacje ? FOperacje->screen() : this->screen();
+    if (!screen)
+        return MoveWindowFrame(this, pos);
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = WindowFrameMargins(this);
+    const int room = area.height() - frame.top() - frame.bottom();
+    const QRect memo = m_designed.first().geometry;
+    int logoTop = m_designHeight;  // the highest control under the text
+    for (const Designed &d : std::as_const(m_designed))
+        if (d.widget != ui->Memo1)
+            logoTop = qMin(logoTop, d.geometry.top());
+    // What the screen lacks comes first from the gap above the logo, then
+    // from the text box, which keeps a few lines.
+    const int lacking = qMax(0, m_designHeight - room);
+    const int fromGap = qMin(lacking, qMax(0, logoTop - memo.bottom() - 1 - 8));
+    const int fromText = qMin(lacking - fromGap, qMax(0, memo.height() - 120));
+    for (const Designed &d : std::as_const(m_designed)) {
+        QRect g = d.geometry;
+        if (d.widget == ui->Memo1)
+            g.setHeight(g.height() - fromText);
+        else
+            g.translate(0, -fromGap - fromText);
+        d.widget->setGeometry(g);
+    }
+    resize(width(), m_designHeight - fromGap - fromText);
+    MoveWindowFrameInto(this, pos, area, frame);
+}
 
 void TFOprogramie::Button1Click() { accept(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QRect>
 
 namespace Ui { class TFOprogramie; }
 
@@ -16,6 +18,10 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Opens the window's frame at pos, as much of the window as fits in
+    // the screen's free area: on a short screen the logo, the link and
+    // "Zamknij" move up, and the text box gives way last (it scrolls).
+    void PlaceOnScreen(const QPoint &pos);
     void Button1Click();
     // Opens the guide for parents installed with the game.
     void Image1Click();
@@ -23,6 +29,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Designed
+    {
+        QWidget *widget;
+        QRect geometry;
+    };
+    QList<Designed> m_designed;
+    int m_designHeight = 0;
 };
 
 // The guide for parents: installed beside the pack, or in the source tree

@@ -55,6 +55,15 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     DesignSize = size();
     // Left only through "OK": no buttons in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A desktop may minimise it all the same. The game behind it then takes
+    // no clicks and looks frozen; a click on it brings this window back.
+    OnEveryMousePress(this, [this] {
+        if (isVisible() && isMinimized()) {
+            showNormal();
+            raise();
+            activateWindow();
+        }
+    });
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
     // A caption wider here than in the layout's home toolkit pushes the count
@@ -452,29 +461,17 @@ void TFParametry::PlaceOnScreen(const QPoint &pos)
     if (!screen)
         return MoveWindowFrame(this, pos);
     const QRect area = screen->availableGeometry();
-    // The desktop's frame: this window's own once it has one, else the main
-    // window's, else a title bar's worth.
-    const auto margins = [](const QWidget *w) {
-        const QRect f = w->frameGeometry(), g = w->geometry();
-        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    };
-    QMargins frame = margins(this);
-    if (frame.isNull() && !FOperacje->isFullScreen())
-        frame = margins(FOperacje);
-    if (frame.isNull())
-        frame = QMargins(1, style()->pixelMetric(QStyle::PM_TitleBarHeight), 1, 1);
+    const QMargins frame = WindowFrameMargins(this);
     // Below the lowest control there is only margin, which a small screen may take.
     int lowest = 0;
     for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (!child->isHidden())
             lowest = qMax(lowest, child->geometry().bottom() + 1);
     const int room = area.height() - frame.top() - frame.bottom();
-    resize(width(), qMax(lowest + 8, qMin(room, DesignSize.height())));
-    const QSize outer = size().grownBy(frame);
-    QPoint at = pos;
-    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
-    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - outer.height())));
-    MoveWindowFrame(this, at);
+    // Of a fixed size: the desktop then offers no maximise button, as the
+    // design's title bar has none.
+    setFixedSize(width(), qMax(lowest + 8, qMin(room, DesignSize.height())));
+    MoveWindowFrameInto(this, pos, area, frame);
 }
 
 // --- Word length ----------------------------------------------------------

@@ -15,6 +15,9 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +30,7 @@ private slots:
     void text_data();
     void text();
     void opensBesideMainWindow();
+    void fitsTheScreen();
     void logoOpensGuide();
     void menuSpacer();
 };
@@ -105,6 +109,37 @@ void TestAbout::opensBesideMainWindow()
         QCOMPARE(opened, FOperacje->pos() + QPoint(10, 10));
         QVERIFY(!FOprogramie->isVisible());
     }
+}
+
+void TestAbout::fitsTheScreen()
+{
+    // On the screen this runs on (a netbook's 1024 x 600 too): the window
+    // inside the free area with room for a title bar, every control whole in
+    // it, and every line of the text seen without scrolling.
+    RecordingPlatform recorder;
+    GameFolder folder({QStringLiteral("ko-t.jpg")});
+    QVERIFY(StartGame());
+    const QRect area = FOperacje->screen()->availableGeometry();
+    QRect placed;
+    QStringList cut;
+    int scroll = -1;
+    QTimer::singleShot(0, AboutWindow(), [&] {
+        placed = FOprogramie->frameGeometry();
+        if (placed == FOprogramie->geometry())  // no desktop frame here: a title bar's worth more
+            placed.setBottom(placed.bottom() + FOprogramie->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        const QRect inside = FOprogramie->rect();
+        for (QWidget *child : FOprogramie->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isHidden() && !inside.contains(child->geometry()))
+                cut << child->objectName();
+        scroll = FOprogramie->ui->Memo1->verticalScrollBar()->maximum();
+        QTest::mouseClick(FOprogramie->ui->Button1, Qt::LeftButton);
+    });
+    FOperacje->OProgramieClick();
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y())
+                                                   .arg(placed.width()).arg(placed.height())));
+    QCOMPARE(cut, QStringList());
+    QCOMPARE(scroll, 0);
+    QVERIFY(!FOprogramie->isVisible());
 }
 
 void TestAbout::logoOpensGuide()
