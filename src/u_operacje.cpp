@@ -97,6 +97,10 @@ TFOperacje::TFOperacje(QWidget *parent)
     centralWidget()->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton *button : centralWidget()->findChildren<QPushButton *>())
         button->setFocusPolicy(Qt::TabFocus);
+    // The frame lies under the letters (and gives way to them, see
+    // CutLinesUnderLetters).
+    for (QWidget *line : {ui->lg, ui->ld, ui->ll, ui->lp})
+        line->stackUnder(ui->Label1);
     // Labels take the size of their captions from the start.
     for (QLabel *label : centralWidget()->findChildren<QLabel *>())
         if (label != ui->Image1)
@@ -240,8 +244,42 @@ void TFOperacje::ShowBoard()
     ui->lp->setGeometry(ToDevice(m_board.lp));
     ui->ltrim->move(ui->ltrim->x(), ToDevice(QPoint(0, m_board.snapTop)).y());
     place(ui->BSplitter, m_board.splitButton);
+    CutLinesUnderLetters();
+    // The outline keeps a clear gap from the letters, wider on a larger board.
+    const int gap = std::max(8, qRound(8 * m_scale));
     for (int i = 1; i <= 10; ++i)
-        m_tiles[i]->setSelected(i == m_selected && !Solved && m_board.tiles[i].shown);
+        m_tiles[i]->setSelected(i == m_selected && !Solved && m_board.tiles[i].shown, gap);
+}
+
+void TFOperacje::CutLinesUnderLetters()
+{
+    // The lines lie under the letters: where a tile or a dash stands over
+    // one, it gives way, so that no line runs through a letter.
+    const int margin = std::max(2, qRound(3 * m_scale));
+    const QList<QWidget *> lines{ui->lg, ui->ld, ui->ll, ui->lp};
+    const auto nearLine = [&](const QWidget *label) {
+        const QRect box = label->geometry().adjusted(-margin, -margin, margin, margin);
+        return std::any_of(lines.begin(), lines.end(), [&](const QWidget *l) { return box.intersects(l->geometry()); });
+    };
+    QList<QRect> letters;
+    for (int i = 1; i <= 10; ++i) {
+        if (m_board.tiles[i].shown && nearLine(m_tiles[i]))
+            letters << m_tiles[i]->inkRect().translated(m_tiles[i]->pos());
+        if (m_board.dashes[i].shown && nearLine(m_dashes[i]))
+            letters << InkRect(m_dashes[i]).translated(m_dashes[i]->pos());
+    }
+    for (QWidget *line : lines) {
+        QRegion kept(line->rect());
+        for (const QRect &ink : letters) {
+            const QRect over = ink.adjusted(-margin, -margin, margin, margin);
+            if (over.intersects(line->geometry()))
+                kept -= over.translated(-line->pos());
+        }
+        if (kept == QRegion(line->rect()))
+            line->clearMask();
+        else  // an empty mask would show the whole line
+            line->setMask(kept.isEmpty() ? QRegion(-1, -1, 1, 1) : kept);
+    }
 }
 
 void TFOperacje::FormCreate()

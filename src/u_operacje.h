@@ -184,6 +184,8 @@ protected:
 
 private:
     void LoadPicture(const QString &path);
+    // Breaks the frame's lines where letters stand over them.
+    void CutLinesUnderLetters();
     // Switches the blink on (a new count only when it was off).
     void StartBlink();
     // Ends a blink where it stands: its tile visible and black.
