@@ -5,6 +5,7 @@
 #include "boardlayout.h"
 #include "filelistbox.h"
 #include "flagtimer.h"
+#include "outlinemark.h"
 #include "packlayout.h"
 #include "paths.h"
 #include "pictureloader.h"
@@ -97,6 +98,7 @@ TFOperacje::TFOperacje(QWidget *parent)
     centralWidget()->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton *button : centralWidget()->findChildren<QPushButton *>())
         button->setFocusPolicy(Qt::TabFocus);
+    m_focusMark = new FocusMark(centralWidget());
     // The frame lies under the letters (and gives way to them, see
     // CutLinesUnderLetters).
     for (QWidget *line : {ui->lg, ui->ld, ui->ll, ui->lp})
@@ -368,7 +370,40 @@ bool TFOperacje::focusNextPrevChild(bool next)
         centralWidget()->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    return QMainWindow::focusNextPrevChild(next);
+    const QList<QWidget *> chain = TabChain();
+    const int at = chain.indexOf(focused);
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    const int n = int(chain.size());
+    chain[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QList<QWidget *> TFOperacje::TabChain() const
+{
+    QList<QWidget *> buttons;
+    for (QPushButton *b : centralWidget()->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isVisibleTo(this) && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
+            buttons << b;
+    // Rows from the top: two buttons share a row when their middles lie
+    // within half the shorter one's height of each other.
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) {
+        return std::make_pair(a->geometry().center().y(), a->x()) < std::make_pair(b->geometry().center().y(), b->x());
+    });
+    QList<QWidget *> chain{centralWidget()};
+    for (qsizetype first = 0; first < buttons.size();) {
+        const QWidget *head = buttons[first];
+        qsizetype end = first + 1;
+        while (end < buttons.size()
+               && buttons[end]->geometry().center().y() - head->geometry().center().y()
+                   <= std::min(head->height(), buttons[end]->height()) / 2)
+            ++end;
+        QList<QWidget *> row = buttons.mid(first, end - first);
+        std::stable_sort(row.begin(), row.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        chain << row;
+        first = end;
+    }
+    return chain;
 }
 
 void TFOperacje::SelectTile(int tile, bool speak)

@@ -13,6 +13,7 @@
 #include <functional>
 
 class FlagTimer;
+class FocusMark;
 class PackLayout;
 class TMediaPlayerSki;
 class QLabel;
@@ -106,6 +107,9 @@ public:
     FlagTimer *TimerOpozniacz;
     FlagTimer *TimerOrderOk;
     FlagTimer *TBlinkSylaba;
+    // The buttons Tab walks, as they stand on the screen: row by row from
+    // the top, left to right in a row.
+    QList<QWidget *> TabChain() const;
 
     void FormCreate();
     void FormShow();
@@ -237,6 +241,7 @@ private:
     QFont m_tileFont;
     QFont m_dashFont;
 
+    FocusMark *m_focusMark = nullptr;
     bool m_created = false;
     bool m_shown = false;
     bool m_capitals = false;
