@@ -117,6 +117,9 @@ TFOperacje::TFOperacje(QWidget *parent)
     TimerOrderOk->setInterval(700);
     TBlinkSylaba = new FlagTimer(this);
     TBlinkSylaba->setInterval(150);
+    KeyGuard = new QTimer(this);
+    KeyGuard->setSingleShot(true);
+    KeyGuard->setInterval(1000);
 
     connect(TimerOrderOk, &QTimer::timeout, this, &TFOperacje::TimerOrderOkTimer);
     connect(ui->BSplitter, &QPushButton::clicked, this, &TFOperacje::BSplitterClick);
@@ -367,6 +370,10 @@ bool TFOperacje::focusNextPrevChild(bool next)
     // button in the chain was never chosen, so the board takes it instead.
     QWidget *focused = focusWidget();
     if (focused && focused != centralWidget() && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
+        // The key that pressed it may come again at once, still meant for
+        // it (only a key can have pressed it: the window had the keys).
+        if (focused->hasFocus())
+            KeyGuard->start();
         centralWidget()->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -420,6 +427,11 @@ bool TFOperacje::BoardKey(QKeyEvent *event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (enter && KeyGuard->isActive())
+        return true;
+    // Arrows are aimed at the board: what comes after them is meant for it.
+    if (key == Qt::Key_Left || key == Qt::Key_Right)
+        KeyGuard->stop();
     if (Solved) {
         // The word is whole: Enter goes on, as the next-puzzle button does.
         if (enter && ui->BDalej->isVisible() && ui->BDalej->isEnabled()) {

@@ -19,6 +19,7 @@ class TMediaPlayerSki;
 class QLabel;
 class QKeyEvent;
 class QMouseEvent;
+class QTimer;
 class TileLabel;
 namespace Ui { class TFOperacje; }
 
@@ -107,6 +108,10 @@ public:
     FlagTimer *TimerOpozniacz;
     FlagTimer *TimerOrderOk;
     FlagTimer *TBlinkSylaba;
+    // Runs for a second after a focused button hid itself or went grey and
+    // handed the keys to the board: a Space or Enter pressed again meanwhile
+    // was meant for the button, and does nothing on the board.
+    QTimer *KeyGuard;
     // The buttons Tab walks, as they stand on the screen: row by row from
     // the top, left to right in a row.
     QList<QWidget *> TabChain() const;

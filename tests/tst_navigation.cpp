@@ -54,6 +54,8 @@ private slots:
     void vanishingButtonHandsFocusToBoard_data();
     void vanishingButtonHandsFocusToBoard();
     void keysPressTheFocusedButton();
+    void pressAgainAfterHidingButton_data();
+    void pressAgainAfterHidingButton();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void focusMarkStandsOut();
@@ -780,6 +782,84 @@ void TestNavigation::touchPlays()
     QTest::touchEvent(window, screen).press(0, next);
     QTest::touchEvent(window, screen).release(0, next);
     QTRY_COMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
+}
+
+void TestNavigation::pressAgainAfterHidingButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("arrowFirst");  // Right pressed before the key comes again
+    QTest::newRow("Powiedz wyraz, Space three times") << "BGraj" << int(Qt::Key_Space) << false;
+    QTest::newRow("Powiedz wyraz, Enter three times") << "BGraj" << int(Qt::Key_Return) << false;
+    QTest::newRow("Przesylabizuj, Space three times") << "BSylabizuj" << int(Qt::Key_Space) << false;
+    QTest::newRow("Powiedz wyraz, then Right and Space") << "BGraj" << int(Qt::Key_Space) << true;
+}
+
+void TestNavigation::pressAgainAfterHidingButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, arrowFirst);
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}, {"cho", "in", "ka"}));
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QVERIFY(FParametry->ui->CBPodpZgas->isChecked());
+    // The start greys the next-puzzle button unseen: the first key is the board's.
+    QVERIFY(!FOperacje->KeyGuard->isActive());
+    QWidget *boardWidget = FOperacje->centralWidget();
+    auto *pressed = FOperacje->findChild<QPushButton *>(button);
+    boardWidget->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; QApplication::focusWidget() != pressed; ++tabs) {
+        QVERIFY(tabs < 12);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QList<QPoint> homes;
+    for (int i = 1; i <= 3; ++i)
+        homes << tileOf(i)->pos();
+    m_recorder->soundData.clear();
+
+    QTest::keyClick(pressed, Qt::Key(key));
+    if (button == QLatin1String("BGraj"))
+        QCOMPARE(m_recorder->soundData, QByteArrayList{"choinka"});
+    QVERIFY(pressed->isHidden());
+    QCOMPARE(QApplication::focusWidget(), boardWidget);
+    QVERIFY(FOperacje->KeyGuard->isActive());
+    QVERIFY(FOperacje->KeyGuard->isSingleShot());
+    QCOMPARE(FOperacje->KeyGuard->interval(), 1000);
+
+    const auto chosen = [&] {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i)
+            n += tileOf(i)->selected() ? 1 : 0;
+        return n;
+    };
+    if (arrowFirst) {
+        // The arrows choose as always, and what follows them is the board's.
+        QTest::keyClick(boardWidget, Qt::Key_Right);
+        QCOMPARE(chosen(), 1);
+        QTest::keyClick(boardWidget, Qt::Key(key));
+        int placed = 0;
+        for (int i = 1; i <= 3; ++i)
+            placed += FOperacje->TileInFrame(tileOf(i)) ? 1 : 0;
+        QCOMPARE(placed, 1);
+        return;
+    }
+    // Pressed again and again right after: the board takes none of it.
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    QCOMPARE(chosen(), 0);
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(tileOf(i)->pos(), homes[i - 1]);
+    QVERIFY(FOperacje->KeyGuard->isActive());
+    // Once the guard has run out, the key plays on the board as before.
+    QTRY_VERIFY(!FOperacje->KeyGuard->isActive());
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    QCOMPARE(chosen(), 1);
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    int placed = 0;
+    for (int i = 1; i <= 3; ++i)
+        placed += FOperacje->TileInFrame(tileOf(i)) ? 1 : 0;
+    QCOMPARE(placed, 1);
 }
 
 namespace {
