@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 #include <functional>
 
+class OutlineMark;
 class QMouseEvent;
 
 // Sets a label's caption and lets it take the size of the new text at once,
@@ -11,6 +13,8 @@ class QMouseEvent;
 void SetCaption(QLabel *label, const QString &caption);
 // Sets the colour a label's letters are drawn in.
 void SetTextColor(QWidget *label, const QColor &color);
+// Where a label's letters are drawn, in its own pixels; empty for no caption.
+QRect InkRect(QLabel *label);
 
 // A syllable tile: a self-sizing label with six event slots that the board
 // fills and empties. For the left button the click comes before the release,
@@ -23,6 +27,7 @@ public:
     using Handler = std::function<void(TileLabel *)>;
 
     explicit TileLabel(QWidget *parent = nullptr);
+    ~TileLabel() override;
 
     void setCaption(const QString &caption) { SetCaption(this, caption); }
 
@@ -47,9 +52,14 @@ public:
     void setLettersShown(bool shown);
     bool lettersShown() const { return m_lettersShown; }
 
-    // The keyboard's choice: a thick outline round the tile.
-    void setSelected(bool selected);
+    // The keyboard's choice: a thick outline round the letters, gap pixels
+    // clear of them, drawn on the board beside the tile.
+    void setSelected(bool selected, int gap = 8);
     bool selected() const { return m_selected; }
+    // The outline, while there is one (in the board's pixels).
+    const OutlineMark *selectionMark() const;
+
+    void setVisible(bool visible) override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -58,8 +68,14 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void placeMark();
+    QPointer<OutlineMark> m_mark;
+    int m_markGap = 8;
     bool m_leftPressed = false;
     bool m_lettersShown = true;
     bool m_selected = false;

@@ -5,6 +5,7 @@
 #include "boardlayout.h"
 #include "filelistbox.h"
 #include "flagtimer.h"
+#include "outlinemark.h"
 #include "packlayout.h"
 #include "paths.h"
 #include "pictureloader.h"
@@ -103,6 +104,11 @@ TFOperacje::TFOperacje(QWidget *parent)
     centralWidget()->setFocusPolicy(Qt::StrongFocus);
     for (QPushButton *button : centralWidget()->findChildren<QPushButton *>())
         button->setFocusPolicy(Qt::TabFocus);
+    m_focusMark = new FocusMark(centralWidget());
+    // The frame lies under the letters (and gives way to them, see
+    // CutLinesUnderLetters).
+    for (QWidget *line : {ui->lg, ui->ld, ui->ll, ui->lp})
+        line->stackUnder(ui->Label1);
     // Labels take the size of their captions from the start.
     for (QLabel *label : centralWidget()->findChildren<QLabel *>())
         if (label != ui->Image1)
@@ -117,6 +123,9 @@ TFOperacje::TFOperacje(QWidget *parent)
     TimerOrderOk->setInterval(700);
     TBlinkSylaba = new FlagTimer(this);
     TBlinkSylaba->setInterval(150);
+    KeyGuard = new QTimer(this);
+    KeyGuard->setSingleShot(true);
+    KeyGuard->setInterval(1000);
 
     connect(TimerOrderOk, &QTimer::timeout, this, &TFOperacje::TimerOrderOkTimer);
     connect(ui->BSplitter, &QPushButton::clicked, this, &TFOperacje::BSplitterClick);
@@ -246,8 +255,42 @@ void TFOperacje::ShowBoard()
     ui->lp->setGeometry(ToDevice(m_board.lp));
     ui->ltrim->move(ui->ltrim->x(), ToDevice(QPoint(0, m_board.snapTop)).y());
     place(ui->BSplitter, m_board.splitButton);
+    CutLinesUnderLetters();
+    // The outline keeps a clear gap from the letters, wider on a larger board.
+    const int gap = std::max(8, qRound(8 * m_scale));
     for (int i = 1; i <= 10; ++i)
-        m_tiles[i]->setSelected(i == m_selected && !Solved && m_board.tiles[i].shown);
+        m_tiles[i]->setSelected(i == m_selected && !Solved && m_board.tiles[i].shown, gap);
+}
+
+void TFOperacje::CutLinesUnderLetters()
+{
+    // The lines lie under the letters: where a tile or a dash stands over
+    // one, it gives way, so that no line runs through a letter.
+    const int margin = std::max(2, qRound(3 * m_scale));
+    const QList<QWidget *> lines{ui->lg, ui->ld, ui->ll, ui->lp};
+    const auto nearLine = [&](const QWidget *label) {
+        const QRect box = label->geometry().adjusted(-margin, -margin, margin, margin);
+        return std::any_of(lines.begin(), lines.end(), [&](const QWidget *l) { return box.intersects(l->geometry()); });
+    };
+    QList<QRect> letters;
+    for (int i = 1; i <= 10; ++i) {
+        if (m_board.tiles[i].shown && nearLine(m_tiles[i]))
+            letters << m_tiles[i]->inkRect().translated(m_tiles[i]->pos());
+        if (m_board.dashes[i].shown && nearLine(m_dashes[i]))
+            letters << InkRect(m_dashes[i]).translated(m_dashes[i]->pos());
+    }
+    for (QWidget *line : lines) {
+        QRegion kept(line->rect());
+        for (const QRect &ink : letters) {
+            const QRect over = ink.adjusted(-margin, -margin, margin, margin);
+            if (over.intersects(line->geometry()))
+                kept -= over.translated(-line->pos());
+        }
+        if (kept == QRegion(line->rect()))
+            line->clearMask();
+        else  // an empty mask would show the whole line
+            line->setMask(kept.isEmpty() ? QRegion(-1, -1, 1, 1) : kept);
+    }
 }
 
 void TFOperacje::FormCreate()
@@ -339,10 +382,47 @@ bool TFOperacje::focusNextPrevChild(bool next)
     // button in the chain was never chosen, so the board takes it instead.
     QWidget *focused = focusWidget();
     if (focused && focused != centralWidget() && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
+        // The key that pressed it may come again at once, still meant for
+        // it (only a key can have pressed it: the window had the keys).
+        if (focused->hasFocus())
+            KeyGuard->start();
         centralWidget()->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    return QMainWindow::focusNextPrevChild(next);
+    const QList<QWidget *> chain = TabChain();
+    const int at = chain.indexOf(focused);
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    const int n = int(chain.size());
+    chain[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QList<QWidget *> TFOperacje::TabChain() const
+{
+    QList<QWidget *> buttons;
+    for (QPushButton *b : centralWidget()->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isVisibleTo(this) && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
+            buttons << b;
+    // Rows from the top: two buttons share a row when their middles lie
+    // within half the shorter one's height of each other.
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) {
+        return std::make_pair(a->geometry().center().y(), a->x()) < std::make_pair(b->geometry().center().y(), b->x());
+    });
+    QList<QWidget *> chain{centralWidget()};
+    for (qsizetype first = 0; first < buttons.size();) {
+        const QWidget *head = buttons[first];
+        qsizetype end = first + 1;
+        while (end < buttons.size()
+               && buttons[end]->geometry().center().y() - head->geometry().center().y()
+                   <= std::min(head->height(), buttons[end]->height()) / 2)
+            ++end;
+        QList<QWidget *> row = buttons.mid(first, end - first);
+        std::stable_sort(row.begin(), row.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        chain << row;
+        first = end;
+    }
+    return chain;
 }
 
 void TFOperacje::SelectTile(int tile, bool speak)
@@ -359,6 +439,11 @@ bool TFOperacje::BoardKey(QKeyEvent *event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (enter && KeyGuard->isActive())
+        return true;
+    // Arrows are aimed at the board: what comes after them is meant for it.
+    if (key == Qt::Key_Left || key == Qt::Key_Right)
+        KeyGuard->stop();
     if (Solved) {
         // The word is whole: Enter goes on, as the next-puzzle button does.
         if (enter && ui->BDalej->isVisible() && ui->BDalej->isEnabled()) {

@@ -13,11 +13,13 @@
 #include <functional>
 
 class FlagTimer;
+class FocusMark;
 class PackLayout;
 class TMediaPlayerSki;
 class QLabel;
 class QKeyEvent;
 class QMouseEvent;
+class QTimer;
 class TileLabel;
 namespace Ui { class TFOperacje; }
 
@@ -111,6 +113,13 @@ public:
     FlagTimer *TimerOpozniacz;
     FlagTimer *TimerOrderOk;
     FlagTimer *TBlinkSylaba;
+    // Runs for a second after a focused button hid itself or went grey and
+    // handed the keys to the board: a Space or Enter pressed again meanwhile
+    // was meant for the button, and does nothing on the board.
+    QTimer *KeyGuard;
+    // The buttons Tab walks, as they stand on the screen: row by row from
+    // the top, left to right in a row.
+    QList<QWidget *> TabChain() const;
 
     void FormCreate();
     void FormShow();
@@ -192,6 +201,8 @@ protected:
 
 private:
     void LoadPicture(const QString &path);
+    // Breaks the frame's lines where letters stand over them.
+    void CutLinesUnderLetters();
     // Switches the blink on (a new count only when it was off).
     void StartBlink();
     // Ends a blink where it stands: its tile visible and black.
@@ -251,6 +262,7 @@ private:
     QFont m_tileFont;
     QFont m_dashFont;
 
+    FocusMark *m_focusMark = nullptr;
     bool m_created = false;
     bool m_shown = false;
     bool m_capitals = false;

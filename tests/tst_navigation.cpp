@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cmath>
+
 class TestNavigation : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,11 @@ private slots:
     void vanishingButtonHandsFocusToBoard_data();
     void vanishingButtonHandsFocusToBoard();
     void keysPressTheFocusedButton();
+    void pressAgainAfterHidingButton_data();
+    void pressAgainAfterHidingButton();
+    void tabFollowsTheScreen_data();
+    void tabFollowsTheScreen();
+    void focusMarkStandsOut();
     void keyboardSolvesAndGoesOn();
     void keyboardTakesBack();
     void fullScreenKeys();
@@ -775,6 +782,194 @@ void TestNavigation::touchPlays()
     QTest::touchEvent(window, screen).press(0, next);
     QTest::touchEvent(window, screen).release(0, next);
     QTRY_COMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
+}
+
+void TestNavigation::pressAgainAfterHidingButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("arrowFirst");  // Right pressed before the key comes again
+    QTest::newRow("Powiedz wyraz, Space three times") << "BGraj" << int(Qt::Key_Space) << false;
+    QTest::newRow("Powiedz wyraz, Enter three times") << "BGraj" << int(Qt::Key_Return) << false;
+    QTest::newRow("Przesylabizuj, Space three times") << "BSylabizuj" << int(Qt::Key_Space) << false;
+    QTest::newRow("Powiedz wyraz, then Right and Space") << "BGraj" << int(Qt::Key_Space) << true;
+}
+
+void TestNavigation::pressAgainAfterHidingButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, arrowFirst);
+    QVERIFY(start({QStringLiteral("cho-in-ka.jpg")}, {"cho", "in", "ka"}));
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QVERIFY(FParametry->ui->CBPodpZgas->isChecked());
+    // The start greys the next-puzzle button unseen: the first key is the board's.
+    QVERIFY(!FOperacje->KeyGuard->isActive());
+    QWidget *boardWidget = FOperacje->centralWidget();
+    auto *pressed = FOperacje->findChild<QPushButton *>(button);
+    boardWidget->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; QApplication::focusWidget() != pressed; ++tabs) {
+        QVERIFY(tabs < 12);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QList<QPoint> homes;
+    for (int i = 1; i <= 3; ++i)
+        homes << tileOf(i)->pos();
+    m_recorder->soundData.clear();
+
+    QTest::keyClick(pressed, Qt::Key(key));
+    if (button == QLatin1String("BGraj"))
+        QCOMPARE(m_recorder->soundData, QByteArrayList{"choinka"});
+    QVERIFY(pressed->isHidden());
+    QCOMPARE(QApplication::focusWidget(), boardWidget);
+    QVERIFY(FOperacje->KeyGuard->isActive());
+    QVERIFY(FOperacje->KeyGuard->isSingleShot());
+    QCOMPARE(FOperacje->KeyGuard->interval(), 1000);
+
+    const auto chosen = [&] {
+        int n = 0;
+        for (int i = 1; i <= 3; ++i)
+            n += tileOf(i)->selected() ? 1 : 0;
+        return n;
+    };
+    if (arrowFirst) {
+        // The arrows choose as always, and what follows them is the board's.
+        QTest::keyClick(boardWidget, Qt::Key_Right);
+        QCOMPARE(chosen(), 1);
+        QTest::keyClick(boardWidget, Qt::Key(key));
+        int placed = 0;
+        for (int i = 1; i <= 3; ++i)
+            placed += FOperacje->TileInFrame(tileOf(i)) ? 1 : 0;
+        QCOMPARE(placed, 1);
+        return;
+    }
+    // Pressed again and again right after: the board takes none of it.
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    QCOMPARE(chosen(), 0);
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(tileOf(i)->pos(), homes[i - 1]);
+    QVERIFY(FOperacje->KeyGuard->isActive());
+    // Once the guard has run out, the key plays on the board as before.
+    QTRY_VERIFY(!FOperacje->KeyGuard->isActive());
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    QCOMPARE(chosen(), 1);
+    QTest::keyClick(boardWidget, Qt::Key(key));
+    int placed = 0;
+    for (int i = 1; i <= 3; ++i)
+        placed += FOperacje->TileInFrame(tileOf(i)) ? 1 : 0;
+    QCOMPARE(placed, 1);
+}
+
+namespace {
+
+// Whether b comes after a when the buttons are read as lines of text: a row
+// lower down, or further right in the same row.
+bool ReadAfter(const QWidget *a, const QWidget *b)
+{
+    const int dy = b->geometry().center().y() - a->geometry().center().y();
+    const int sameRow = std::min(a->height(), b->height()) / 2;
+    return dy > sameRow || (std::abs(dy) <= sameRow && b->x() > a->x());
+}
+
+} // namespace
+
+void TestNavigation::tabFollowsTheScreen_data()
+{
+    QTest::addColumn<bool>("solved");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("a long word dealt")
+        << false
+        << QStringList{"BTipForNextLabel", "BGraj", "BSylabizuj", "BPodpowiedz", "BPomin", "BMieszaj"};
+    QTest::newRow("the word solved")
+        << true << QStringList{"BSplitter", "BDalej", "BGraj", "BSylabizuj", "BPodpowiedz", "BMieszaj"};
+}
+
+void TestNavigation::tabFollowsTheScreen()
+{
+    QFETCH(bool, solved);
+    QFETCH(QStringList, order);
+    QVERIFY(start({QStringLiteral("a-b-c-d.jpg")}));
+    if (solved)
+        QVERIFY(solve());
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QWidget *boardWidget = FOperacje->centralWidget();
+    boardWidget->setFocus(Qt::OtherFocusReason);
+    // From the board through every button and back to the board.
+    QStringList walked;
+    QList<QWidget *> reached;
+    for (int i = 0; i <= order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(reached.last(), boardWidget);
+    walked.removeLast();
+    QCOMPARE(walked, order);
+    for (int i = 1; i + 1 < reached.size(); ++i)
+        QVERIFY2(ReadAfter(reached[i - 1], reached[i]), qPrintable(walked[i]));
+    // Shift+Tab walks it backwards.
+    QStringList back;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(back, order);
+}
+
+void TestNavigation::focusMarkStandsOut()
+{
+    // After a completion the most buttons show, the split button among them.
+    QVERIFY(start({QStringLiteral("a-b-c-d.jpg")}));
+    QVERIFY(solve());
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QWidget *boardWidget = FOperacje->centralWidget();
+    boardWidget->setFocus(Qt::OtherFocusReason);
+    const QImage plain = boardWidget->grab().toImage();
+    // The contrast of two colours, as for text: 1 (none) to 21.
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    int buttons = 0;
+    for (QTest::keyClick(boardWidget, Qt::Key_Tab); QApplication::focusWidget() != boardWidget;
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab)) {
+        QWidget *button = QApplication::focusWidget();
+        QVERIFY(++buttons < 10);
+        const QImage marked = boardWidget->grab().toImage();
+        const QRect g = button->geometry();
+        // From the middle of each side outwards: a band at least 3 px
+        // across, of what the focus added, that stands out from the grey
+        // it is drawn on.
+        const QPoint middle = g.center();
+        const QList<QPair<QPoint, QPoint>> sides{{QPoint(middle.x(), g.top()), QPoint(0, -1)},
+                                                 {QPoint(middle.x(), g.bottom()), QPoint(0, 1)},
+                                                 {QPoint(g.left(), middle.y()), QPoint(-1, 0)},
+                                                 {QPoint(g.right(), middle.y()), QPoint(1, 0)}};
+        for (const auto &[edge, out] : sides) {
+            int run = 0, best = 0;
+            for (int k = -4; k <= 12; ++k) {
+                const QPoint p = edge + out * k;
+                if (!plain.rect().contains(p))
+                    break;
+                const bool mark = marked.pixel(p) != plain.pixel(p) && contrast(marked.pixel(p), plain.pixel(p)) >= 3.0;
+                run = mark ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+            QVERIFY2(best >= 3, qPrintable(QStringLiteral("%1: %2 px").arg(button->objectName()).arg(best)));
+        }
+    }
+    QCOMPARE(buttons, 6);
 }
 
 QTEST_MAIN(TestNavigation)

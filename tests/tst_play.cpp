@@ -43,6 +43,10 @@ private slots:
     void dragOutOfWindow_data();
     void dragOutOfWindow();
     void boardFitsTheScreen();
+    void selectionOutlineClearOfLetters_data();
+    void selectionOutlineClearOfLetters();
+    void frameLinesUnderLetters_data();
+    void frameLinesUnderLetters();
 
 private:
     [[nodiscard]] bool start(const QString &picture, bool withZle = true, const QStringList &sylaby = {});
@@ -510,6 +514,158 @@ void TestPlay::boardFitsTheScreen()
     QTRY_COMPARE(FOperacje->Scale(), scale);
     QVERIFY(FOperacje->Solved && FOperacje->TileInFrame(tileOf(1)));
     QCOMPARE(allInside(), QString());
+}
+
+namespace {
+
+// The box of a label's letters (its dark pixels), in the board's pixels.
+QRect DarkBox(QWidget *label)
+{
+    const QImage drawn = label->grab().toImage();
+    QRect box;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box.translated(label->pos());
+}
+
+} // namespace
+
+void TestPlay::selectionOutlineClearOfLetters_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("syllable");  // the one chosen with the arrows
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("lon: the l's stem and the n's foot") << "ba-lon.jpg" << 2 << "RBMedium" << "RBDefault";
+    QTest::newRow("go: the g's tail") << "ja-go-da.jpg" << 2 << "RBMedium" << "RBDefault";
+    QTest::newRow("gę: tail and ogonek, big letters") << "gę-si.jpg" << 1 << "RBBig" << "RBDefault";
+    QTest::newRow("lon in Arial Black") << "ba-lon.jpg" << 2 << "RBMedium" << "RBArialBlack";
+}
+
+void TestPlay::selectionOutlineClearOfLetters()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, syllable);
+    QFETCH(QString, size);
+    QFETCH(QString, face);
+    QVERIFY(start(picture));
+    FParametry->findChild<QRadioButton *>(size)->setChecked(true);
+    FParametry->findChild<QRadioButton *>(face)->setChecked(true);
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    QCOMPARE(FOperacje->Scale(), 1.0);
+    QWidget *boardWidget = FOperacje->centralWidget();
+    boardWidget->setFocus(Qt::TabFocusReason);
+    TileLabel *tile = tileOf(syllable);
+    for (int presses = 0; !tile->selected(); ++presses) {
+        QVERIFY(presses < 4);
+        QTest::keyClick(boardWidget, Qt::Key_Right);
+    }
+    // The outline: what the choice adds to the board as drawn.
+    const QImage chosen = boardWidget->grab().toImage();
+    tile->setSelected(false);
+    const QImage plain = boardWidget->grab().toImage();
+    const QRect ink = DarkBox(tile);
+    QVERIFY(!ink.isEmpty());
+    const QRect clear = ink.adjusted(-6, -6, 6, 6);
+    int above = 0, below = 0, left = 0, right = 0;
+    for (int y = 0; y < chosen.height(); ++y) {
+        for (int x = 0; x < chosen.width(); ++x) {
+            if (chosen.pixel(x, y) == plain.pixel(x, y))
+                continue;
+            QVERIFY2(!clear.contains(x, y), qPrintable(QStringLiteral("outline at (%1, %2), the letters %3..%4 x %5..%6")
+                                                           .arg(x).arg(y).arg(ink.left()).arg(ink.right())
+                                                           .arg(ink.top()).arg(ink.bottom())));
+            QVERIFY(qGray(chosen.pixel(x, y)) < 128);  // in the letters' colour
+            above += y < ink.top() ? 1 : 0;
+            below += y > ink.bottom() ? 1 : 0;
+            left += x < ink.left() ? 1 : 0;
+            right += x > ink.right() ? 1 : 0;
+        }
+    }
+    // All the way round, thick: at least three pixels across every side.
+    QVERIFY(above >= 3 * ink.width() && below >= 3 * ink.width());
+    QVERIFY(left >= 3 * ink.height() && right >= 3 * ink.height());
+}
+
+void TestPlay::frameLinesUnderLetters_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("capitals");
+    QTest::addColumn<QString>("over");  // what brings letters over a line
+    QTest::newRow("GA across the right line, big, Arial Black")
+        << "hu-laj-no-ga.jpg" << "RBBig" << "RBArialBlack" << true << "right";
+    QTest::newRow("hi across the top line") << "hi-po-po-ta-my.jpg" << "RBMedium" << "RBDefault" << false << "top";
+    // Wider than the frame, narrower than the board: it sticks out past the right line.
+    QTest::newRow("a split word wider than the frame")
+        << "WWWW-WWWW-WWWW-WWWW-WWWW.jpg" << "RBMedium" << "RBDefault" << false << "split";
+}
+
+void TestPlay::frameLinesUnderLetters()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, size);
+    QFETCH(QString, face);
+    QFETCH(bool, capitals);
+    QFETCH(QString, over);
+    QVERIFY(start(picture));
+    FParametry->findChild<QRadioButton *>(size)->setChecked(true);
+    FParametry->findChild<QRadioButton *>(face)->setChecked(true);
+    FParametry->ui->CBWielkie->setChecked(capitals);
+    auto *ui = FOperacje->ui;
+    const int count = FOperacje->SyllableCount;
+    TileLabel *last = tileOf(count);
+    if (over == QLatin1String("right")) {
+        drag(last, QPoint(ui->lp->x() - last->width() / 2, ui->ltrim->y()));
+    } else if (over == QLatin1String("top")) {
+        drag(tileOf(1), QPoint(ui->ll->x() + 100, ui->lg->y() - tileOf(1)->height() / 2));
+    } else {
+        const int step = (ui->lp->x() - ui->ll->x() - 20) / count;
+        for (int i = 1; i <= count; ++i)
+            drag(tileOf(i), QPoint(ui->ll->x() + step * (i - 1), ui->ltrim->y()));
+        QVERIFY(FOperacje->Solved);
+        QTRY_VERIFY(!ui->BSplitter->isHidden());
+        QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+        QVERIFY(FOperacje->SplitShown);
+    }
+
+    // The letters standing over a line of the frame.
+    const QList<QWidget *> lines{ui->lg, ui->ld, ui->ll, ui->lp};
+    QList<QRect> crossing;
+    for (int i = 1; i <= 10; ++i) {
+        for (QWidget *label : {static_cast<QWidget *>(FOperacje->UchwytDoEtyk(i)),
+                               static_cast<QWidget *>(FOperacje->UchwytDoKreski(i))}) {
+            if (label->isHidden())
+                continue;
+            const QRect ink = DarkBox(label);
+            for (QWidget *line : lines)
+                if (ink.intersects(line->geometry()))
+                    crossing << ink;
+        }
+    }
+    QVERIFY(!crossing.isEmpty());
+    // Where the letters are, the board looks as it would with no lines at all.
+    QWidget *boardWidget = FOperacje->centralWidget();
+    const QImage drawn = boardWidget->grab().toImage();
+    for (QWidget *line : lines)
+        line->hide();
+    const QImage bare = boardWidget->grab().toImage();
+    for (QWidget *line : lines)
+        line->show();
+    for (const QRect &ink : crossing)
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                QVERIFY2(drawn.pixel(x, y) == bare.pixel(x, y), qPrintable(QStringLiteral("a line at (%1, %2)").arg(x).arg(y)));
+    // And the frame is still there round them: every line shows at its ends.
+    for (QWidget *line : lines) {
+        const QRect g = line->geometry();
+        for (const QPoint end : {g.topLeft(), g.bottomRight()})
+            QVERIFY2(qGray(drawn.pixel(end)) < 64, qPrintable(line->objectName()));
+    }
 }
 
 QTEST_MAIN(TestPlay)
