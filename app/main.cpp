@@ -13,6 +13,11 @@
 
 int main(int argc, char *argv[])
 {
+    QString why;
+    if (!DesktopReachable(argc, argv, why)) {
+        std::fputs(NoDesktopMessage(QStringLiteral("Wyrazogram"), why).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QuitOnTerminationSignals();
     SetUpProgram();

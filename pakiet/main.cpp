@@ -154,6 +154,13 @@ bool parse(const QStringList &args, const QList<ValueOption> &allowed, Arguments
 bool gameFolder(const QString &given, const QString &pictures, QString &work, QString &pictureFolder)
 {
     work = given.isEmpty() ? UserWorkingFolder() : given;
+    if (work.isEmpty()) {
+        // No home, no folder of the game's: say so rather than name nothing.
+        err() << "Nie wiem, gdzie jest folder gry: nie ma folderu domowego (zmienna HOME nie jest ustawiona) "
+                 "ani XDG_DATA_HOME.\n"
+              << "Podaj folder gry w poleceniu, np.: wyrazogram-pakiet sprawdz ~/.local/share/wyrazogram\n";
+        return false;
+    }
     pictureFolder = pictures.isEmpty() ? PackLayout::resourcesOf(work) : pictures;
     if (!QFileInfo(PackLayout::resourcesOf(work)).isDir()) {
         err() << "Nie ma takiego folderu gry: " << PrintableName(native(work)) << "\n"

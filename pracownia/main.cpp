@@ -14,6 +14,11 @@
 
 int main(int argc, char *argv[])
 {
+    QString why;
+    if (!DesktopReachable(argc, argv, why)) {
+        std::fputs(NoDesktopMessage(QStringLiteral("Pracownia rodzica (wyrazogram-pracownia)"), why).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wyrazogram-pracownia"));
     QApplication::setDesktopFileName(QStringLiteral("local.wyrazogram.Pracownia"));

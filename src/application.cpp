@@ -16,6 +16,12 @@
 #include "ui_parametry.h"
 #include "filelistbox.h"
 
+#include <cstring>
+
+#ifdef WYRAZOGRAM_XCB
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 
 // Qt's own dialogs (the folder chooser, the message boxes' buttons) speak Polish.
@@ -99,4 +105,41 @@ void MoveWindowFrameInto(QWidget *window, const QPoint &pos, const QRect &area, 
     at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - outer.width())));
     at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - outer.height())));
     MoveWindowFrame(window, at);
+}
+
+bool DesktopReachable(int argc, char *argv[], QString &why)
+{
+    QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0)
+            platform = QString::fromLocal8Bit(argv[i + 1]);
+    const bool x11 = platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
+    const bool wayland = platform.isEmpty() || platform.startsWith(QLatin1String("wayland"));
+    // Offscreen, VNC and the like need no desktop of ours to check.
+    if (!x11 && !wayland)
+        return true;
+    if (wayland && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    if (!x11 || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        why = QStringLiteral("nie ma tu ekranu (zmienne DISPLAY i WAYLAND_DISPLAY nie są ustawione)");
+        return false;
+    }
+#ifdef WYRAZOGRAM_XCB
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool connected = connection && !xcb_connection_has_error(connection);
+    if (connection)
+        xcb_disconnect(connection);
+    if (!connected) {
+        why = QStringLiteral("nie mogę połączyć się z ekranem %1").arg(qEnvironmentVariable("DISPLAY"));
+        return false;
+    }
+#endif
+    return true;
+}
+
+QString NoDesktopMessage(const QString &program, const QString &why)
+{
+    return QStringLiteral("%1 to program z oknami i potrzebuje pulpitu graficznego, a %2.\n"
+                          "Uruchom go z menu pulpitu albo w terminalu otwartym na pulpicie.\n")
+        .arg(program, why);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // What every program of ours does once its application object exists and
 // before it makes a window: font substitutions and Qt's own texts in Polish.
 // Safe to call again.
@@ -22,3 +24,11 @@ void MoveWindowFrame(QWidget *window, const QPoint &pos);
 QMargins WindowFrameMargins(const QWidget *window);
 // As MoveWindowFrame, moved back inside area as far as the frame allows.
 void MoveWindowFrameInto(QWidget *window, const QPoint &pos, const QRect &area, const QMargins &frame);
+
+// Whether the windows can be shown at all: a desktop to show them on (or a
+// platform that needs none, as the tests' offscreen one). Checked before the
+// application object, which would otherwise end the program with Qt's own
+// English words. False with the reason, in Polish.
+bool DesktopReachable(int argc, char *argv[], QString &why);
+// The message for a program started where there is no desktop.
+QString NoDesktopMessage(const QString &program, const QString &why);

@@ -136,10 +136,14 @@ struct Run
     QString output;
 };
 
-Run tool(const QStringList &args, const QString &folder = QString())
+Run tool(const QStringList &args, const QString &folder = QString(), const QStringList &unset = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : unset)
+        env.remove(name);
+    p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral(WYRAZOGRAM_PAKIET), args);
     p.waitForFinished(120000);
@@ -164,6 +168,7 @@ private slots:
     void hideABundledWord();
     void usageAndExitCodes_data();
     void usageAndExitCodes();
+    void checkWithoutHome();
     void fillMakesExactlyTheMissing();
     void equalizeMakesANewFile();
     void equalizeWritesOnlyWhereTheGameLooks();
@@ -503,6 +508,16 @@ void TestPakiet::usageAndExitCodes()
     const Run run = tool(args);
     QCOMPARE(run.code, code);
     QVERIFY2(run.output.contains(says), qPrintable(run.output));
+}
+
+void TestPakiet::checkWithoutHome()
+{
+    // Without a home there is no game's folder to look in: said, not an empty path.
+    const Run run = tool({QStringLiteral("sprawdz")}, QString(), {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME")});
+    QCOMPARE(run.code, 3);
+    QVERIFY2(run.output.contains(QStringLiteral("nie ma folderu domowego (zmienna HOME nie jest ustawiona)")),
+             qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("Nie ma takiego folderu gry: \n")), qPrintable(run.output));
 }
 
 void TestPakiet::fillMakesExactlyTheMissing()

@@ -29,6 +29,8 @@ private slots:
     void settingsAtStart();
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
+    void noDesktopSaidInPolish_data();
+    void noDesktopSaidInPolish();
     void signalEndsStartupMessage_data();
     void signalEndsStartupMessage();
 };
@@ -199,6 +201,37 @@ void TestStartup::endsCleanlyOnSignal()
     left.removeAll(QStringLiteral("pulse"));  // the sound server's client, not ours
     QCOMPARE(left, QStringList{QStringLiteral("wyrazogram")});
     QVERIFY(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestStartup::noDesktopSaidInPolish_data()
+{
+    QTest::addColumn<QString>("display");  // empty: none at all
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no display") << QString() << QStringLiteral("zmienne DISPLAY i WAYLAND_DISPLAY nie są ustawione");
+    QTest::newRow("a display nobody serves") << QStringLiteral(":4711") << QStringLiteral("nie mogę połączyć się z ekranem :4711");
+}
+
+void TestStartup::noDesktopSaidInPolish()
+{
+    // Started from a text console or over ssh: a sentence a parent reads, not Qt's abort.
+    QFETCH(QString, display);
+    QFETCH(QString, says);
+    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setWorkingDirectory(folder.path());
+    game.start(QStringLiteral(WYRAZOGRAM_PROGRAM), {});
+    QVERIFY(game.waitForFinished(20000));
+    QCOMPARE(game.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(game.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("potrzebuje pulpitu graficznego")) && said.contains(says), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("qt.qpa")), qPrintable(said));
 }
 
 void TestStartup::signalEndsStartupMessage_data()
