@@ -724,6 +724,9 @@ bool WordDialog::save()
         m_split->setEnabled(false);
         m_photoButton->setEnabled(!m_pictureSaved);
     }
+    // The program is ending: nothing to ask, nothing to show.
+    if (!ok && QuitRequested())
+        return false;
     if (!ok) {
         m_status->setText(QStringLiteral("Nie udało się zapisać wszystkiego: %1\nTo, czego nie zapisano, nadal tu jest: "
                                          "zwolnij miejsce albo wybierz inny folder i kliknij „Zapisz” jeszcze raz.")

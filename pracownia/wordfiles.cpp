@@ -75,8 +75,15 @@ QList<WorkshopWord> ListWorkshopWords(const QString &work)
 }
 
 bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
-              QStringList &written, QString &error)
+              QStringList &written, QString &error, const std::function<bool()> &stop)
 {
+    // Between two files, never inside one: every file is whole or not there.
+    const auto stopped = [&] {
+        if (!stop || !stop())
+            return false;
+        error = QStringLiteral("zapis przerwany, bo program kończy pracę");
+        return true;
+    };
     if (!plainName(picture, error))
         return false;
     const QString resources = PackLayout::resourcesOf(work);
@@ -92,11 +99,13 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
             return false;
         }
     for (const RecordingFile &r : recordings) {
-        if (!WriteWholeFile(r.path, r.wav, r.replace, error))
+        if (stopped() || !WriteWholeFile(r.path, r.wav, r.replace, error))
             return false;
         written << r.path;
     }
     if (!jpg.isEmpty()) {
+        if (stopped())
+            return false;
         const QString path = QDir(resources).filePath(picture);
         if (!WriteNewFile(path, jpg, error))
             return false;

@@ -1,8 +1,13 @@
 #pragma once
+
+#include "platform.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The words of a game's folder as the workshop shows and changes them. The
 // game reads a word from three places (see PackLayout): its picture, and its
@@ -35,7 +40,7 @@ struct RecordingFile
 // parent's own file). Stops at the first failure with the reason in Polish;
 // written holds what was written before it.
 bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
-              QStringList &written, QString &error);
+              QStringList &written, QString &error, const std::function<bool()> &stop = QuitRequested);
 
 // A word of the parent's own under a new name (never over another file).
 // Its recordings that no longer fit go: the word said syllable by syllable

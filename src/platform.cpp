@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,13 +88,18 @@ void setPlatform(Platform *replacement) { current = replacement ? replacement : 
 #ifdef Q_OS_UNIX
 namespace {
 int signalPipe[2] = {-1, -1};
+// Lock-free, so the signal handler may set it.
+std::atomic<bool> quitRequested{false};
 
 void onQuitSignal(int)
 {
+    quitRequested.store(true);
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 } // namespace
+
+bool QuitRequested() { return quitRequested.load(); }
 
 void QuitOnTerminationSignals()
 {
@@ -124,6 +130,7 @@ void QuitOnTerminationSignals()
 }
 #else
 void QuitOnTerminationSignals() {}
+bool QuitRequested() { return false; }
 #endif
 
 namespace {

@@ -38,6 +38,9 @@ void setPlatform(Platform *replacement);
 // showing: as when its window is closed, or at once while a modal window is
 // open or before the main loop runs. Call once the application object exists.
 void QuitOnTerminationSignals();
+// True once a quit signal came: long work on the window thread (writing a
+// word's files) stops at its next safe point, so the program ends at once.
+bool QuitRequested();
 
 // Runs action (later, from the event loop) whenever a mouse button is pressed
 // on one of the program's windows, as the window system reports it: also on

@@ -136,6 +136,22 @@ void tst_workshop::savesRecordingsThenPicture()
     written.clear();
     QVERIFY2(SaveWord(work, QStringLiteral("bu-rek.jpg"), jpg, {}, written, error), qPrintable(error));
     QCOMPARE(ReadFile(game.zasoby() + QStringLiteral("/bu-rek.jpg")), jpg);
+
+    // A quit signal during the save: it stops between two files, each one
+    // whole or not there, the picture (written last) not there.
+    const QList<RecordingFile> more{{work + QStringLiteral("/Zasoby/kotek.wav"), wav, false},
+                                    {work + QStringLiteral("/Sylaby/ko.wav"), wav, false},
+                                    {work + QStringLiteral("/Sylaby/tek.wav"), wav, false}};
+    written.clear();
+    int asked = 0;
+    QVERIFY(!SaveWord(work, QStringLiteral("ko-tek.jpg"), jpg, more, written, error, [&] { return ++asked > 1; }));
+    QVERIFY2(error.contains(QStringLiteral("przerwany")), qPrintable(error));
+    QCOMPARE(written, QStringList{more[0].path});
+    QCOMPARE(ReadFile(more[0].path), wav);
+    QVERIFY(!QFileInfo::exists(more[1].path) && !QFileInfo::exists(more[2].path));
+    QVERIFY(!QFileInfo::exists(game.zasoby() + QStringLiteral("/ko-tek.jpg")));
+    QCOMPARE(leftovers(game.zasoby()), QStringList());
+    QCOMPARE(leftovers(work + QStringLiteral("/Sylaby")), QStringList());
 }
 
 void tst_workshop::replacesOnlyWhatWasChosen()
