@@ -208,11 +208,14 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
         showDetails();
         int problems = 0;
         int hidden = 0;
+        int unreadable = 0;
         for (int i = 0; i < m_model->rowCount(); ++i) {
             problems += m_model->problems(i).isEmpty() ? 0 : 1;
             hidden += m_model->word(i).hidden ? 1 : 0;
+            // A name the game cannot read is no word in its game either.
+            unreadable += m_model->word(i).unreadable ? 1 : 0;
         }
-        QString text = QStringLiteral("Wyrazów w grze: %1").arg(m_model->rowCount() - hidden);
+        QString text = QStringLiteral("Wyrazów w grze: %1").arg(m_model->rowCount() - hidden - unreadable);
         if (hidden)
             text += QStringLiteral(" (ukrytych: %1)").arg(hidden);
         text += problems ? QStringLiteral("; z uwagami: %1.").arg(problems) : QStringLiteral("; wszystkie gotowe do gry.");

@@ -624,12 +624,28 @@ void TFOperacje::ShowCaptionStrip()
     m_captionStrip->raise();
 }
 
+void TFOperacje::EnterFullScreen()
+{
+    if (!isFullScreen())
+        m_maximizedBeforeFullScreen = isMaximized();
+    showFullScreen();
+}
+
+void TFOperacje::LeaveFullScreen()
+{
+    // Back to the window it was: maximised, if it was.
+    if (m_maximizedBeforeFullScreen && isVisible())
+        showMaximized();
+    else
+        showNormal();
+}
+
 void TFOperacje::ToggleFullScreen()
 {
     if (isFullScreen())
-        showNormal();
+        LeaveFullScreen();
     else
-        showFullScreen();
+        EnterFullScreen();
     // The settings window's box says what the window is.
     if (FParametry) {
         QSignalBlocker quiet(FParametry->ui->CBPelnyEkran);

@@ -95,6 +95,9 @@ public:
     void ChangeLetterCase(bool capitals);
     // F11: the full screen on and off.
     void ToggleFullScreen();
+    // The full screen on, and off again to the window as it was before.
+    void EnterFullScreen();
+    void LeaveFullScreen();
     // The whole board drawn at scale (1 at its design size, less on a small
     // screen): every position, size and letter.
     void ApplyScale(double scale);
@@ -266,6 +269,7 @@ private:
     bool m_created = false;
     bool m_shown = false;
     bool m_capitals = false;
+    bool m_maximizedBeforeFullScreen = false;
 };
 
 extern TFOperacje *FOperacje;

@@ -522,9 +522,9 @@ void TFParametry::ApplyFullScreen(bool onlyIfChanged)
         return;
     m_fullScreenApplied = full;
     if (full && (FOperacje->isHidden() || !FOperacje->isFullScreen()))
-        FOperacje->showFullScreen();
+        FOperacje->EnterFullScreen();
     else if (!full && (FOperacje->isHidden() || FOperacje->isFullScreen()))
-        FOperacje->showNormal();
+        FOperacje->LeaveFullScreen();
 }
 
 // --- The settings file ----------------------------------------------------
@@ -666,6 +666,34 @@ QMap<QString, QString> TFParametry::BaseValues() const
 namespace {
 
 const QString FromKey = QStringLiteral("sylaby_od"), ToKey = QStringLiteral("sylaby_do");
+constexpr int LongestLine = 120;
+
+QString CutMiddle(const QString &text, int length)
+{
+    if (text.size() <= length)
+        return text;
+    const int head = std::max(0, (length - 1) / 2);
+    return text.left(head) + u'…' + text.right(std::max(0, length - 1 - head));
+}
+
+// One line of the start-up message, at most LongestLine characters: the
+// file's path gives way first (cut in its middle, so that both where it
+// lies and its name stay), then what was read; the reason stays whole.
+QString IgnoredLine(const QString &what, const QString &file, const QString &why)
+{
+    const QString path = QDir::toNativeSeparators(file);
+    const auto line = [&](const QString &w, const QString &p) {
+        return w.isEmpty() ? QStringLiteral("plik %1: %2").arg(p, why) : QStringLiteral("%1 (plik %2): %3").arg(w, p, why);
+    };
+    if (line(what, path).size() <= LongestLine)
+        return line(what, path);
+    const int room = LongestLine - int(line(QStringLiteral("x"), QString()).size()) + 1;
+    // The path keeps enough to tell the user's file from a school's.
+    const int whatRoom = what.isEmpty() ? 0 : std::min<int>(int(what.size()), std::max(16, room - 28));
+    const int pathRoom = std::max(12, room - whatRoom);
+    const QString shorter = line(CutMiddle(what, whatRoom), CutMiddle(path, pathRoom));
+    return shorter.size() <= LongestLine ? shorter : shorter.left(LongestLine - 1) + u'…';
+}
 
 // Two spellings of one folder are one value.
 bool SameValue(const QString &key, const QString &a, const QString &b)
@@ -691,15 +719,13 @@ void TFParametry::LoadSettings()
     const SettingsRead read = ReadSettingsFiles(files);
     IgnoredSettings.clear();
     for (const QString &file : read.unreadable)
-        IgnoredSettings << QStringLiteral("plik %1: nie mogę go odczytać").arg(QDir::toNativeSeparators(file));
+        IgnoredSettings << IgnoredLine(QString(), file, QStringLiteral("nie mogę go odczytać"));
     for (const QString &file : read.tooLarge)
-        IgnoredSettings << QStringLiteral("plik %1: jest za duży jak na plik ustawień (ma ponad 64 KB)")
-                               .arg(QDir::toNativeSeparators(file));
+        IgnoredSettings << IgnoredLine(QString(), file, QStringLiteral("jest za duży jak na plik ustawień (ma ponad 64 KB)"));
     for (const QString &file : read.withoutGroup)
-        IgnoredSettings << QStringLiteral("plik %1: ustawienia muszą stać pod nagłówkiem [ustawienia]")
-                               .arg(QDir::toNativeSeparators(file));
+        IgnoredSettings << IgnoredLine(QString(), file, QStringLiteral("ustawienia muszą stać pod nagłówkiem [ustawienia]"));
     const auto ignore = [this](const QString &what, const QString &file, const QString &why) {
-        IgnoredSettings << QStringLiteral("%1 (plik %2): %3").arg(what, QDir::toNativeSeparators(file), why);
+        IgnoredSettings << IgnoredLine(what, file, why);
     };
 
     // The user's file first, when it was read; the school's below it, in order.
@@ -812,15 +838,14 @@ void TFParametry::ReportIgnoredSettings()
     if (IgnoredSettings.isEmpty())
         return;
     // A box no taller than a screen, whatever the file holds.
-    constexpr int MostLines = 10, LongestLine = 120;
+    constexpr int MostLines = 10;
     QStringList lines;
     for (const QString &line : std::as_const(IgnoredSettings)) {
         if (lines.size() == MostLines && IgnoredSettings.size() > MostLines + 1) {
             lines << QStringLiteral("… i %1 innych").arg(IgnoredSettings.size() - MostLines);
             break;
         }
-        // Cut in the middle: the key in front and the reason at the end both stay.
-        lines << (line.size() > LongestLine ? line.left(LongestLine / 2) + u'…' + line.right(LongestLine / 2 - 1) : line);
+        lines << CutMiddle(line, LongestLine);
     }
     platform().messageBox(QStringLiteral("Nie wszystko z pliku ustawień dało się przyjąć; w tych miejscach gra "
                                          "bierze ustawienie z pliku szkoły, a gdy go tam nie ma, wartość domyślną:"

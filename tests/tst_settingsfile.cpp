@@ -558,8 +558,12 @@ void TestSettingsFile::longReportFits()
     QCOMPARE(m_recorder->messages.size(), 1);
     const QStringList said = m_recorder->messages[0].text.split(QStringLiteral("\r\n\r\n")).last().split(QStringLiteral("\r\n"));
     QCOMPARE(said.size(), lines);
-    for (const QString &line : said)
+    for (const QString &line : said) {
         QVERIFY2(line.size() <= 120, qPrintable(line));
+        // However long the value or the path, the reason is read whole.
+        QVERIFY2(line.startsWith(QStringLiteral("… i ")) || line.endsWith(QStringLiteral("): nie ma takiego ustawienia")),
+                 qPrintable(line));
+    }
     QVERIFY2(said.last().startsWith(last), qPrintable(said.last()));
 }
 

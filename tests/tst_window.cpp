@@ -127,6 +127,12 @@ void TestWindow::maximisedAndBack()
     const int left = FOperacje->ToDevice(QPoint(0, 0)).x();
     QVERIFY(left >= 0);
     QVERIFY(std::abs(FOperacje->width() - left - qRound(boardDesign().width() * FOperacje->Scale()) - left) <= 2);
+    // F11 there and back: the window is maximised again.
+    FOperacje->ToggleFullScreen();
+    QTRY_VERIFY(FOperacje->isFullScreen());
+    FOperacje->ToggleFullScreen();
+    QTRY_VERIFY(!FOperacje->isFullScreen());
+    QTRY_VERIFY(FOperacje->isMaximized());
     // Back to the size the game chose, and the scale with it.
     FOperacje->showNormal();
     QTRY_COMPARE(FOperacje->size(), m_startSize);
