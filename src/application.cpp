@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include "ui_parametry.h"
 #include "filelistbox.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef WYRAZOGRAM_XCB
@@ -111,14 +113,21 @@ bool DesktopReachable(int argc, char *argv[], QString &why)
 {
     QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             platform = QString::fromLocal8Bit(argv[i + 1]);
-    const bool x11 = platform.isEmpty() || platform.startsWith(QLatin1String("xcb"));
-    const bool wayland = platform.isEmpty() || platform.startsWith(QLatin1String("wayland"));
+    // Qt tries a list in its order ("wayland;xcb").
+    const QStringList wanted = platform.split(u';', Qt::SkipEmptyParts);
+    const auto asks = [&](const char *name) {
+        return std::any_of(wanted.begin(), wanted.end(), [name](const QString &p) { return p.startsWith(QLatin1String(name)); });
+    };
     // Offscreen, VNC and the like need no desktop of ours to check.
-    if (!x11 && !wayland)
+    if (std::any_of(wanted.begin(), wanted.end(), [](const QString &p) {
+            return !p.startsWith(QLatin1String("xcb")) && !p.startsWith(QLatin1String("wayland"));
+        }))
         return true;
-    if (wayland && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    const bool x11 = wanted.isEmpty() || asks("xcb");
+    // Wayland asked for by name finds its socket without the variable.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || asks("wayland"))
         return true;
     if (!x11 || qEnvironmentVariableIsEmpty("DISPLAY")) {
         why = QStringLiteral("nie ma tu ekranu (zmienne DISPLAY i WAYLAND_DISPLAY nie są ustawione)");

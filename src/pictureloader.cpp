@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // JPEG file"); while a check reads a picture, its thread's messages are
 // caught here and the others go on as before.
 thread_local QStringList *t_caught = nullptr;
-QtMessageHandler g_previous = nullptr;
+std::atomic<QtMessageHandler> g_previous{nullptr};
 
 void CatchingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -19,8 +20,8 @@ void CatchingHandler(QtMsgType type, const QMessageLogContext &context, const QS
         t_caught->append(message);
         return;
     }
-    if (g_previous)
-        g_previous(type, context, message);
+    if (const QtMessageHandler previous = g_previous.load())
+        previous(type, context, message);
 }
 
 } // namespace

@@ -382,9 +382,9 @@ bool TFOperacje::focusNextPrevChild(bool next)
     // button in the chain was never chosen, so the board takes it instead.
     QWidget *focused = focusWidget();
     if (focused && focused != centralWidget() && (!focused->isVisibleTo(this) || !focused->isEnabled())) {
-        // The key that pressed it may come again at once, still meant for
-        // it (only a key can have pressed it: the window had the keys).
-        if (focused->hasFocus())
+        // A hint that hides after use: the key that pressed it may come
+        // again at once, still meant for it.
+        if (focused->hasFocus() && (focused == ui->BGraj || focused == ui->BSylabizuj))
             KeyGuard->start();
         centralWidget()->setFocus(Qt::OtherFocusReason);
         return true;

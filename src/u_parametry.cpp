@@ -146,7 +146,10 @@ void TFParametry::FormCreate()
 void TFParametry::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Brought back after the desktop minimised it, the window is still the
+    // one opened: what was changed in it stays a change.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFParametry::FormShow()
@@ -637,7 +640,7 @@ QString TFParametry::FolderProblem(const QString &folder) const
         return QStringLiteral("w tym folderze nie ma obrazków JPG");
     for (const QString &name : pictures)
         if (!PictureNameMessage(name).isEmpty())
-            return QStringLiteral("błędna nazwa obrazka: ") + name;
+            return QStringLiteral("błędna nazwa obrazka: ") + PrintableName(name);
     return QString();
 }
 
@@ -678,7 +681,8 @@ QString CutMiddle(const QString &text, int length)
 
 // One line of the start-up message, at most LongestLine characters: the
 // file's path gives way first (cut in its middle, so that both where it
-// lies and its name stay), then what was read; the reason stays whole.
+// lies and its name stay), then what was read; the reason is cut only when
+// it alone is too long for the line.
 QString IgnoredLine(const QString &what, const QString &file, const QString &why)
 {
     const QString path = QDir::toNativeSeparators(file);
@@ -698,9 +702,16 @@ QString IgnoredLine(const QString &what, const QString &file, const QString &why
 // Two spellings of one folder are one value.
 bool SameValue(const QString &key, const QString &a, const QString &b)
 {
-    if (key == QLatin1String("folder"))
-        return QDir::cleanPath(QDir::fromNativeSeparators(a)) == QDir::cleanPath(QDir::fromNativeSeparators(b));
-    return a == b;
+    if (key == QLatin1String("folder")) {
+        const auto clean = [](const QString &f) {
+            return QDir::cleanPath(QDir::fromNativeSeparators(TFParametry::ExpandHome(f)));
+        };
+        return clean(a) == clean(b);
+    }
+    // "05" in a school's file is the 5 the window shows.
+    bool aNumber = false, bNumber = false;
+    const int x = a.toInt(&aNumber), y = b.toInt(&bNumber);
+    return aNumber && bNumber ? x == y : a == b;
 }
 
 } // namespace

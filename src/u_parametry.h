@@ -97,6 +97,9 @@ public:
     // Escape and the window's close go through "OK", which may refuse.
     void reject() override;
 
+    // "~" and "~/..." as the home folder and a folder in it.
+    static QString ExpandHome(const QString &folder);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -113,8 +116,6 @@ private:
         std::function<void(const QString &)> apply;
     };
     QList<SettingKey> SettingKeys() const;
-    // "~" and "~/..." as the home folder and a folder in it.
-    static QString ExpandHome(const QString &folder);
     // The folder a file names, when the game can play from it; else why not.
     QString FolderProblem(const QString &folder) const;
     // The window goes: what "OK" accepted is kept and applied.

@@ -267,7 +267,7 @@ void TestSettingsFile::layers_data()
     QTest::newRow("bad value in the first school file") << QByteArray("kolor=zolty") << QByteArray("kolor=niebieski")
                                                         << none << "kolor" << "niebieski" << "kolor=zolty";
     QTest::newRow("bad everywhere: built-in") << QByteArray("nagroda=gwizdek") << none << QByteArray("nagroda=bęben")
-                                              << "wielkosc" << "srednie" << "nagroda=bęben";
+                                              << "nagroda" << "@REWARD" << "nagroda=bęben";
     QTest::newRow("folder in the home folder") << none << none << QByteArray("folder=~/Obrazki/dom") << "folder"
                                                << "@HOME/Obrazki/dom" << QString();
 }
@@ -304,7 +304,9 @@ void TestSettingsFile::layers()
     const bool started = start();
     qputenv("HOME", oldHome);
     QVERIFY(started);
-    expected.replace(QStringLiteral("@KLASA"), klasa).replace(QStringLiteral("@HOME"), home);
+    // The built-in reward: the system's triumph where this computer has it.
+    const QString reward = QFileInfo(SystemTriumphSound).isFile() ? QStringLiteral("okrzyk") : QStringLiteral("oklaski");
+    expected.replace(QStringLiteral("@KLASA"), klasa).replace(QStringLiteral("@HOME"), home).replace(QStringLiteral("@REWARD"), reward);
     QCOMPARE(Current(key), QDir::toNativeSeparators(expected));
     if (said.isEmpty()) {
         QVERIFY2(m_recorder->messages.isEmpty(), qPrintable(m_recorder->messages.value(0).text));
@@ -330,10 +332,14 @@ void TestSettingsFile::onlyOwnChoicesKept()
 {
     QFETCH(QString, way);
     QFETCH(bool, change);
-    const QString klasa = pictureFolder(QStringLiteral("klasa"), {QStringLiteral("kot.jpg"), QStringLiteral("ko-za.jpg"),
-                                                                  QStringLiteral("ba-na-ny.jpg"),
-                                                                  QStringLiteral("po-mi-do-ry.jpg")});
-    const QByteArray folder = "folder=" + QFile::encodeName(klasa) + "\n";
+    // The school writes its folder from the home folder, and a number as a teacher types it.
+    QTemporaryDir homeDir;
+    const QString home = homeDir.path();
+    MakePictureFolder(home + QStringLiteral("/klasa"), {QStringLiteral("kot.jpg"), QStringLiteral("ko-za.jpg"),
+                                                        QStringLiteral("ba-na-ny.jpg"), QStringLiteral("po-mi-do-ry.jpg")});
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const QByteArray folder = "folder=~/klasa\npomijanie_od=05\n";
     QVERIFY(WriteFile(m_config->schoolFile(), "[ustawienia]\nwielkie_litery=true\nsylaby_od=2\nsylaby_do=3\n"
                                               "po_ostatnim=od_nowa\n" + folder));
     QVERIFY(start());
@@ -342,6 +348,11 @@ void TestSettingsFile::onlyOwnChoicesKept()
     QVERIFY(QTest::qWaitForWindowExposed(FParametry));
     if (change)
         s->RBGreen->setChecked(true);
+    // The desktop minimises the window and a click brings it back: still the same opening.
+    FParametry->showMinimized();
+    QTRY_VERIFY(FParametry->isMinimized());
+    FParametry->showNormal();
+    QTRY_VERIFY(!FParametry->isMinimized());
     if (way == QLatin1String("ok"))
         s->BOK->click();
     else if (way == QLatin1String("escape"))
@@ -365,8 +376,9 @@ void TestSettingsFile::onlyOwnChoicesKept()
     s = FParametry->ui;
     QVERIFY(!s->CBWielkie->isChecked());
     QCOMPARE(s->ESylabyDo->value(), 4);
-    QCOMPARE(s->DEKatalog->directory(), klasa);
+    QCOMPARE(s->DEKatalog->directory(), QDir::toNativeSeparators(home + QStringLiteral("/klasa")));
     QCOMPARE(s->RBGreen->isChecked(), change);
+    qputenv("HOME", oldHome);
 }
 
 void TestSettingsFile::defaultsAreTheSchools()

@@ -1,3 +1,4 @@
+#include "application.h"
 #include "filelistbox.h"
 #include "testsupport.h"
 #include "tilelabel.h"
@@ -29,6 +30,8 @@ private slots:
     void settingsAtStart();
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
+    void desktopAsQtWouldFindIt_data();
+    void desktopAsQtWouldFindIt();
     void noDesktopSaidInPolish_data();
     void noDesktopSaidInPolish();
     void signalEndsStartupMessage_data();
@@ -209,6 +212,50 @@ void TestStartup::noDesktopSaidInPolish_data()
     QTest::addColumn<QString>("says");
     QTest::newRow("no display") << QString() << QStringLiteral("zmienne DISPLAY i WAYLAND_DISPLAY nie są ustawione");
     QTest::newRow("a display nobody serves") << QStringLiteral(":4711") << QStringLiteral("nie mogę połączyć się z ekranem :4711");
+}
+
+void TestStartup::desktopAsQtWouldFindIt_data()
+{
+    QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM; "-" for none
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("offscreen") << "offscreen" << "" << "" << true;
+    QTest::newRow("nothing at all") << "-" << "" << "" << false;
+    QTest::newRow("a Wayland session") << "-" << "" << "wayland-0" << true;
+    QTest::newRow("Wayland by name") << "wayland" << "" << "" << true;
+    QTest::newRow("a list, X11 second, no Wayland") << "wayland;xcb" << "" << "" << true;
+    QTest::newRow("a list with offscreen") << "xcb;offscreen" << "" << "" << true;
+    QTest::newRow("X11 asked, no display") << "xcb" << "" << "" << false;
+}
+
+void TestStartup::desktopAsQtWouldFindIt()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(bool, reachable);
+    const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    const char *names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    const QString values[] = {platform == u"-" ? QString() : platform, display, wayland};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], values[i].toUtf8());
+    }
+    QString why;
+    char program[] = "wyrazogram";
+    char *argv[] = {program, nullptr};
+    const bool found = DesktopReachable(1, argv, why);
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+    QCOMPARE(found, reachable);
+    QCOMPARE(why.isEmpty(), reachable);
 }
 
 void TestStartup::noDesktopSaidInPolish()
