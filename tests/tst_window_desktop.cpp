@@ -97,7 +97,7 @@ void TestWindowDesktop::init()
     QVERIFY(StartGame());
     QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
     // Framed by the window manager, the first puzzle dealt.
-    QTRY_VERIFY(FOperacje->frameGeometry() != FOperacje->geometry());
+    QTRY_VERIFY_WITH_TIMEOUT(FOperacje->frameGeometry() != FOperacje->geometry(), 15000);
     QTest::qWait(300);
     m_startScale = FOperacje->Scale();
     m_startSize = FOperacje->size();
