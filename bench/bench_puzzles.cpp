@@ -8,6 +8,7 @@
 #include "application.h"
 #include "benchsupport.h"
 #include "platform.h"
+#include "quietplatform.h"
 #include "randomness.h"
 #include "u_operacje.h"
 #include "u_parametry.h"
@@ -22,20 +23,6 @@
 #include <cstdio>
 
 namespace {
-
-// Silent: no sound (no engine is handed on), no boxes; the game's own work is what is measured.
-class Silent : public Platform
-{
-public:
-    void messageBox(const QString &text, const QString &, int) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool ask(const QString &, const QString &) override { return false; }
-    void errorDialog(const QString &) override {}
-    void endProgram(int) override {}
-    bool openUrl(const QString &) override { return false; }
-};
 
 struct Run
 {
@@ -125,7 +112,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int puzzles = argc > 1 ? atoi(argv[1]) : 2000;
     const int photoCount = argc > 2 ? atoi(argv[2]) : 40;
-    Silent silent;
+    // No sound either: no engine is handed on.
+    QuietPlatform silent;
     setPlatform(&silent);
     SetRandomSeeds([] { return 20261215u; });
 

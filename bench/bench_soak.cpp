@@ -15,6 +15,7 @@
 #include "benchsupport.h"
 #include "flagtimer.h"
 #include "platform.h"
+#include "quietplatform.h"
 #include "soundengine.h"
 #include "testsupport.h"
 #include "tilelabel.h"
@@ -35,7 +36,7 @@
 namespace {
 
 // No boxes and no sound, and nothing kept of either: the game's own memory is what is measured.
-class Quiet : public Platform, public SoundEngine
+class Quiet : public QuietPlatform, public SoundEngine
 {
 public:
     Quiet()
@@ -48,14 +49,6 @@ public:
         setPlatform(nullptr);
         setSoundEngine(nullptr);
     }
-    void messageBox(const QString &text, const QString &, int) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool ask(const QString &, const QString &) override { return false; }
-    void errorDialog(const QString &) override {}
-    void endProgram(int) override {}
-    bool openUrl(const QString &) override { return false; }
     // The copy is made as for a real sound, then let go.
     void play(std::function<QString()> prepare) override { prepare(); }
     void beep() override {}
