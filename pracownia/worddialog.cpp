@@ -690,6 +690,23 @@ bool WordDialog::save()
             if (row->existing())
                 replaced << QFileInfo(row->path()).fileName();
         }
+    // The folder as it is now, not as this window found it: one question
+    // for a word that appeared meanwhile, and nothing for a word now gone.
+    const bool isNew = m_picture.isEmpty() && !m_pictureSaved;
+    const QString changed = WordChangedOnDisk(m_work, picture, isNew);
+    bool replaceWord = false;
+    if (!changed.isEmpty()) {
+        if (!isNew || !platform().ask(changed + QStringLiteral("\nZastąpić go w całości Twoim zdjęciem i nagraniami? "
+                                                              "Jeśli nie, nic nie zostanie zapisane."),
+                                      Caption)) {
+            if (!isNew)
+                platform().messageBox(changed + QStringLiteral("\nNic nie zapisano."), Caption, Platform::MbWarning);
+            m_status->setText(QStringLiteral("Nic nie zapisano."));
+            return false;
+        }
+        replaceWord = true;
+        replaced.clear();
+    }
     if (!replaced.isEmpty()
         && !platform().ask(QStringLiteral("Nowe nagrania zastąpią te, które już są: %1.\n"
                                           "Nagranie sylaby słychać we wszystkich wyrazach z tą sylabą. Nagrania dołączone "
@@ -712,7 +729,7 @@ bool WordDialog::save()
     }
     QStringList written;
     QString error;
-    const bool ok = SaveWord(m_work, picture, jpg, files, written, error);
+    const bool ok = SaveWord(m_work, picture, jpg, files, written, error, QuitRequested, replaceWord);
     for (RecordRow *row : m_rows)
         if (written.contains(row->path()))
             row->markSaved();
@@ -727,6 +744,12 @@ bool WordDialog::save()
     // The program is ending: nothing to ask, nothing to show.
     if (!ok && QuitRequested())
         return false;
+    if (!ok && written.isEmpty() && !WordChangedOnDisk(m_work, picture, isNew).isEmpty()) {
+        // Changed in the moment between the question and the write.
+        m_status->setText(QStringLiteral("Nic nie zapisano."));
+        platform().messageBox(error, Caption, Platform::MbWarning);
+        return false;
+    }
     if (!ok) {
         m_status->setText(QStringLiteral("Nie udało się zapisać wszystkiego: %1\nTo, czego nie zapisano, nadal tu jest: "
                                          "zwolnij miejsce albo wybierz inny folder i kliknij „Zapisz” jeszcze raz.")

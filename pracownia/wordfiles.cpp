@@ -27,11 +27,12 @@ bool plainName(const QString &picture, QString &error)
     return false;
 }
 
-// A file of the parent's own: there, and not a link into the pack.
+// A file of the parent's own: there, not a link into the pack, and not a
+// file of the bundled pack's copied here.
 bool ownFile(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
+    return info.isFile() && !info.isSymLink() && !IsListedPackFile(path);
 }
 
 // The recordings that belong to this word alone: the whole word and the
@@ -49,14 +50,17 @@ QList<WorkshopWord> ListWorkshopWords(const QString &work)
 {
     const QString resources = PackLayout::resourcesOf(work);
     QList<WorkshopWord> words;
+    const QSet<QString> listed = BundledPackFiles(work);
+    const QStringList hidden = ReadHiddenList(work);
     for (const QString &picture : ListPictures(resources)) {
         const QString path = QDir(resources).filePath(picture);
-        words.append({picture, path, IsBundledPicture(QFileInfo(path)), false});
+        const bool bundled = IsBundledPicture(QFileInfo(path)) || listed.contains(QStringLiteral("Zasoby/") + Composed(picture));
+        // A copied pack's hidden picture stays in its folder; the game passes it over.
+        words.append({picture, path, bundled, bundled && IsHidden(hidden, picture)});
     }
     const QString pack = InstalledPackFolder();
     if (!pack.isEmpty() && IsInstalledWorkingFolder(work)) {
         const QString packPictures = PackLayout::resourcesOf(pack);
-        const QStringList hidden = ReadHiddenList(work);
         for (const QString &picture : ListPictures(packPictures)) {
             const bool there = std::any_of(words.begin(), words.end(), [&](const WorkshopWord &w) {
                 return Composed(w.picture) == Composed(picture);
@@ -74,8 +78,32 @@ QList<WorkshopWord> ListWorkshopWords(const QString &work)
     return words;
 }
 
+QString WordOnDisk(const QString &work, const QString &picture)
+{
+    QStringList there = ListPictures(PackLayout::resourcesOf(work));
+    const QString pack = InstalledPackFolder();
+    if (!pack.isEmpty() && IsInstalledWorkingFolder(work))
+        there << ListPictures(PackLayout::resourcesOf(pack));
+    return PictureNamed(there, picture);
+}
+
+QString WordChangedOnDisk(const QString &work, const QString &picture, bool isNew)
+{
+    if (isNew) {
+        const QString there = WordOnDisk(work, picture);
+        return there.isEmpty() ? QString()
+                               : QStringLiteral("Wyraz „%1” pojawił się w folderze, gdy go tu przygotowywałeś "
+                                                "(dodany w innym oknie pracowni?).")
+                                     .arg(StripExtension(there));
+    }
+    return QFileInfo(QDir(PackLayout::resourcesOf(work)).filePath(picture)).isFile()
+        ? QString()
+        : QStringLiteral("Obrazka „%1” już nie ma w folderze (usunięty w innym oknie pracowni albo w menedżerze plików).")
+              .arg(StripExtension(picture));
+}
+
 bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
-              QStringList &written, QString &error, const std::function<bool()> &stop)
+              QStringList &written, QString &error, const std::function<bool()> &stop, bool replaceWord)
 {
     // Between two files, never inside one: every file is whole or not there.
     const auto stopped = [&] {
@@ -98,16 +126,42 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
             error = QStringLiteral("Nie mogę utworzyć folderu %1").arg(native(folder));
             return false;
         }
+    // Another workshop, or a file manager, may have changed the word since
+    // the window showed it: a word is written whole or not at all.
+    const QString changed = WordChangedOnDisk(work, picture, !jpg.isEmpty());
+    const QString there = jpg.isEmpty() ? QString() : WordOnDisk(work, picture);
+    if (!changed.isEmpty() && !(replaceWord && !there.isEmpty())) {
+        error = changed + QStringLiteral(" Nic nie zapisano.");
+        return false;
+    }
+    if (!there.isEmpty() && !ownFile(QDir(resources).filePath(there))) {
+        error = QStringLiteral("Wyraz „%1” jest dołączony do gry i nie można go zastąpić.").arg(StripExtension(there));
+        return false;
+    }
+    QStringList takes;
     for (const RecordingFile &r : recordings) {
-        if (stopped() || !WriteWholeFile(r.path, r.wav, r.replace, error))
+        if (stopped() || !WriteWholeFile(r.path, r.wav, r.replace || !there.isEmpty(), error))
             return false;
         written << r.path;
+        takes << QFileInfo(r.path).absoluteFilePath();
+    }
+    if (!there.isEmpty()) {
+        // The other word's own recordings would speak with another voice for
+        // another photo; its picture goes with them when its name differs.
+        for (const QString &name : {there, picture})
+            for (const QString &r : ownRecordings(work, name))
+                if (!takes.contains(QFileInfo(r).absoluteFilePath()) && ownFile(r))
+                    QFile::remove(r);
+        if (there != picture && !QFile::remove(QDir(resources).filePath(there))) {
+            error = QStringLiteral("Nie mogę usunąć %1").arg(native(QDir(resources).filePath(there)));
+            return false;
+        }
     }
     if (!jpg.isEmpty()) {
         if (stopped())
             return false;
         const QString path = QDir(resources).filePath(picture);
-        if (!WriteNewFile(path, jpg, error))
+        if (!(there == picture ? WriteWholeFile(path, jpg, true, error) : WriteNewFile(path, jpg, error)))
             return false;
         written << path;
     }
@@ -213,4 +267,20 @@ bool RemoveWord(const QString &work, const QString &picture, QString &error)
             QFile::remove(r.path);
     }
     return true;
+}
+
+int RemoveUnusedRecordings(const QString &work, const QStringList &paths, QString &error)
+{
+    // Checked again: a word added since the list was shown may use one now.
+    const QStringList unused = CheckPack(work, PackLayout::resourcesOf(work), false).unused;
+    int removed = 0;
+    for (const QString &path : paths) {
+        if (!unused.contains(path) || !ownFile(path))
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+        else if (error.isEmpty())
+            error = QStringLiteral("Nie mogę usunąć %1").arg(native(path));
+    }
+    return removed;
 }

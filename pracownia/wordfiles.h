@@ -39,8 +39,21 @@ struct RecordingFile
 // not there; a bundled file is never changed (its link is replaced by the
 // parent's own file). Stops at the first failure with the reason in Polish;
 // written holds what was written before it.
+// Right before writing, the word is checked against the disk as it is now:
+// a new word (jpg given) whose word has appeared meanwhile (another
+// workshop), or a word whose picture is gone, writes nothing, unless
+// replaceWord: then the word there is replaced whole (its picture, and its
+// own recordings this save has no take for, go).
 bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg, const QList<RecordingFile> &recordings,
-              QStringList &written, QString &error, const std::function<bool()> &stop = QuitRequested);
+              QStringList &written, QString &error, const std::function<bool()> &stop = QuitRequested,
+              bool replaceWord = false);
+// The picture on disk that holds picture's word now (any split, any
+// letter case, the installed pack's too), or empty.
+QString WordOnDisk(const QString &work, const QString &picture);
+// Why a save of picture would write nothing because the folder changed
+// under the window (see SaveWord), in a parent's words; empty when it
+// would not. isNew: the word is being added.
+QString WordChangedOnDisk(const QString &work, const QString &picture, bool isNew);
 
 // A word of the parent's own under a new name (never over another file).
 // Its recordings that no longer fit go: the word said syllable by syllable
@@ -63,3 +76,8 @@ bool IsGameSound(const QString &picture);
 // syllabified recordings, and those of its syllables that no other word
 // uses and that are the parent's own files.
 bool RemoveWord(const QString &work, const QString &picture, QString &error);
+
+// Removes those of paths that are, as the folder is now, recordings no
+// word uses and the parent's own files (never the bundled pack's). Returns
+// how many went; error names the first that could not.
+int RemoveUnusedRecordings(const QString &work, const QStringList &paths, QString &error);

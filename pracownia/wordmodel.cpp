@@ -28,10 +28,12 @@ bool names(const QString &finding, const PackReport::Recording &r)
 
 } // namespace
 
-QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words)
+QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words, QStringList *unused)
 {
     const QString resources = PackLayout::resourcesOf(work);
     const PackReport report = CheckPack(work, resources, true);
+    if (unused)
+        *unused = report.unused;
     QHash<QString, QStringList> out;
     for (const QString &refused : report.refused) {
         const QString picture = refused.section(QStringLiteral(": "), 0, 0);
@@ -113,6 +115,7 @@ void WordModel::open(const QString &work)
         m_items.append({w, QImage(), {}});
     m_thumbnailsLeft = int(m_items.size());
     m_checkDone = false;
+    m_unused.clear();
     endResetModel();
 
     auto cancel = std::make_shared<std::atomic<bool>>(false);
@@ -132,9 +135,10 @@ void WordModel::open(const QString &work)
         }
     });
     m_pool.start([this, cancel, generation, work, words] {
-        const QHash<QString, QStringList> problems = WordFindings(work, words);
+        QStringList unused;
+        const QHash<QString, QStringList> problems = WordFindings(work, words, &unused);
         if (!cancel->load())
-            QMetaObject::invokeMethod(this, [=] { findingsReady(generation, problems); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [=] { findingsReady(generation, problems, unused); }, Qt::QueuedConnection);
     });
     if (m_items.isEmpty()) {
         emit thumbnailsFilled();
@@ -153,10 +157,11 @@ void WordModel::thumbnailsReady(int generation, int first, const QList<QImage> &
         emit thumbnailsFilled();
 }
 
-void WordModel::findingsReady(int generation, const QHash<QString, QStringList> &problems)
+void WordModel::findingsReady(int generation, const QHash<QString, QStringList> &problems, const QStringList &unused)
 {
     if (generation != m_generation)
         return;
+    m_unused = unused;
     for (Item &item : m_items)
         item.problems = problems.value(item.word.picture);
     m_checkDone = true;

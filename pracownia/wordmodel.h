@@ -31,6 +31,8 @@ public:
     int rowOf(const QString &picture) const;
     bool thumbnailsDone() const { return m_thumbnailsLeft == 0; }
     bool checkDone() const { return m_checkDone; }
+    // Recordings of the folder that no word uses, once checked.
+    QStringList unusedRecordings() const { return m_unused; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -48,16 +50,19 @@ private:
     };
     void stopLoading();
     void thumbnailsReady(int generation, int first, const QList<QImage> &images);
-    void findingsReady(int generation, const QHash<QString, QStringList> &problems);
+    void findingsReady(int generation, const QHash<QString, QStringList> &problems, const QStringList &unused);
 
     QList<Item> m_items;
     QString m_work;
     int m_generation = 0;
     int m_thumbnailsLeft = 0;
     bool m_checkDone = false;
+    QStringList m_unused;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QThreadPool m_pool;
 };
 
-// The pack check's findings for each picture of work, in a parent's words.
-QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words);
+// The pack check's findings for each picture of work, in a parent's words;
+// unused, when given, gets the recordings no word uses.
+QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words,
+                                         QStringList *unused = nullptr);

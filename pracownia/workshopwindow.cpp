@@ -15,6 +15,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -134,16 +137,28 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     m_folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *open = new QPushButton(QStringLiteral("Otwórz folder…"));
     open->setObjectName(QStringLiteral("otworz"));
-    auto *add = new QPushButton(QStringLiteral("Dodaj wyraz…"));
-    add->setObjectName(QStringLiteral("dodaj"));
-    QFont big = add->font();
+    m_add = new QPushButton(QStringLiteral("Dodaj wyraz…"));
+    m_add->setObjectName(QStringLiteral("dodaj"));
+    QFont big = m_add->font();
     big.setBold(true);
-    add->setFont(big);
+    m_add->setFont(big);
     top->addWidget(new QLabel(QStringLiteral("Folder gry:")));
     top->addWidget(m_folder, 1);
     top->addWidget(open);
-    top->addWidget(add);
+    top->addWidget(m_add);
     outer->addLayout(top);
+
+    auto *readOnly = new QHBoxLayout;
+    m_readOnlyNote = new QLabel(QStringLiteral("Tylko do przeglądania: ten folder jest otwarty w innej pracowni. "
+                                               "Dwie pracownie zmieniające jeden folder mogą pomieszać wyrazy."));
+    m_readOnlyNote->setObjectName(QStringLiteral("tylkoDoPrzegladania"));
+    m_readOnlyNote->setWordWrap(true);
+    m_readOnlyNote->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5a4300; padding: 4px;"));
+    m_allowChanges = new QPushButton(QStringLiteral("Pozwól na zmiany…"));
+    m_allowChanges->setObjectName(QStringLiteral("pozwolNaZmiany"));
+    readOnly->addWidget(m_readOnlyNote, 1);
+    readOnly->addWidget(m_allowChanges);
+    outer->addLayout(readOnly);
 
     auto *body = new QHBoxLayout;
     m_grid = new QListView;
@@ -156,7 +171,17 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     m_grid->setItemDelegate(new WordDelegate(m_grid));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setModel(m_model);
-    body->addWidget(m_grid, 1);
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_grid, 1);
+    auto *unused = new QHBoxLayout;
+    m_unusedNote = new QLabel;
+    m_unusedNote->setObjectName(QStringLiteral("nagraniaBezObrazka"));
+    m_removeUnused = new QPushButton(QStringLiteral("Usuń je…"));
+    m_removeUnused->setObjectName(QStringLiteral("usunNieuzywane"));
+    unused->addWidget(m_unusedNote, 1);
+    unused->addWidget(m_removeUnused);
+    left->addLayout(unused);
+    body->addLayout(left, 1);
 
     auto *panel = new QWidget;
     panel->setFixedWidth(280);
@@ -197,7 +222,9 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     setCentralWidget(central);
 
     connect(open, &QPushButton::clicked, this, &WorkshopWindow::chooseFolder);
-    connect(add, &QPushButton::clicked, this, &WorkshopWindow::addWord);
+    connect(m_add, &QPushButton::clicked, this, &WorkshopWindow::addWord);
+    connect(m_allowChanges, &QPushButton::clicked, this, &WorkshopWindow::allowChanges);
+    connect(m_removeUnused, &QPushButton::clicked, this, &WorkshopWindow::removeUnused);
     connect(m_record, &QPushButton::clicked, this, &WorkshopWindow::editRecordings);
     connect(m_hide, &QPushButton::clicked, this, &WorkshopWindow::toggleHidden);
     connect(m_rename, &QPushButton::clicked, this, &WorkshopWindow::renameWord);
@@ -206,20 +233,7 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     connect(m_model, &WordModel::modelReset, this, &WorkshopWindow::showDetails);
     connect(m_model, &WordModel::checked, this, [this] {
         showDetails();
-        int problems = 0;
-        int hidden = 0;
-        int unreadable = 0;
-        for (int i = 0; i < m_model->rowCount(); ++i) {
-            problems += m_model->problems(i).isEmpty() ? 0 : 1;
-            hidden += m_model->word(i).hidden ? 1 : 0;
-            // A name the game cannot read is no word in its game either.
-            unreadable += m_model->word(i).unreadable ? 1 : 0;
-        }
-        QString text = QStringLiteral("Wyrazów w grze: %1").arg(m_model->rowCount() - hidden - unreadable);
-        if (hidden)
-            text += QStringLiteral(" (ukrytych: %1)").arg(hidden);
-        text += problems ? QStringLiteral("; z uwagami: %1.").arg(problems) : QStringLiteral("; wszystkie gotowe do gry.");
-        statusBar()->showMessage(text);
+        showStatus();
     });
     connect(m_model, &WordModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
         const int row = m_grid->currentIndex().row();
@@ -230,7 +244,162 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     // As large as it is useful, never larger than a netbook's screen.
     const QRect room = screen()->availableGeometry();
     resize(std::min(1000, room.width() - 20), std::min(660, room.height() - 40));
+    // Changes made by another workshop, the pack tool or a file manager show
+    // without a reopening; a burst of them is read once.
+    m_watchDelay = new QTimer(this);
+    m_watchDelay->setSingleShot(true);
+    m_watchDelay->setInterval(400);
+    connect(m_watchDelay, &QTimer::timeout, this, &WorkshopWindow::folderChanged);
+    setReadOnly(false);
     showDetails();
+}
+
+WorkshopWindow::~WorkshopWindow() = default;
+
+QString WorkshopWindow::lockPath(const QString &work) { return QDir(work).filePath(QStringLiteral(".pracownia.lock")); }
+
+bool WorkshopWindow::takeLock(const QString &work, bool askFirst)
+{
+    auto lock = std::make_unique<QLockFile>(lockPath(work));
+    // Held as long as the workshop runs; a lock whose process is gone is taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        m_lock = std::move(lock);
+        return true;
+    }
+    // A folder this user cannot write to: changes would fail with their own reasons.
+    if (lock->error() != QLockFile::LockFailedError)
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    lock->getLockInfo(&pid, &host, &program);
+    const QString who = host.isEmpty() || host == QSysInfo::machineHostName()
+        ? QStringLiteral("na tym komputerze, proces %1").arg(pid)
+        : QStringLiteral("na komputerze %1").arg(host);
+    const QString text = QStringLiteral("Ten folder jest już otwarty w innej pracowni (%1). Dwie pracownie zmieniające "
+                                        "jeden folder mogą pomieszać wyrazy.\n")
+                             .arg(who);
+    if (askFirst)
+        return platform().ask(text + QStringLiteral("Zmieniać go mimo to także tutaj? "
+                                                    "Jeśli nie, folder otworzy się tylko do przeglądania."),
+                              Caption);
+    return false;
+}
+
+void WorkshopWindow::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_readOnlyNote->setVisible(readOnly);
+    m_allowChanges->setVisible(readOnly);
+    m_add->setEnabled(!readOnly);
+    showDetails();
+}
+
+void WorkshopWindow::allowChanges()
+{
+    const QString work = m_model->work();
+    if (work.isEmpty() || !m_readOnly)
+        return;
+    if (takeLock(work, true))
+        setReadOnly(false);
+}
+
+void WorkshopWindow::watch(const QString &work)
+{
+    delete m_watcher;
+    m_watcher = new QFileSystemWatcher(this);
+    const PackLayout layout(work, PackLayout::resourcesOf(work));
+    // The working folder for the hidden list; the three for the words.
+    for (const QString &folder : {work, layout.resources(), layout.syllableFolder(), layout.syllabifiedFolder()})
+        if (QFileInfo(folder).isDir())
+            m_watcher->addPath(folder);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watchDelay, qOverload<>(&QTimer::start));
+    m_stamp = folderStamp();
+}
+
+// When each folder last changed: a word added, removed or re-recorded
+// (every file is written under a new name and renamed into place).
+QString WorkshopWindow::folderStamp() const
+{
+    const QString work = m_model->work();
+    const PackLayout layout(work, PackLayout::resourcesOf(work));
+    QStringList stamp;
+    for (const QString &path : {layout.resources(), layout.syllableFolder(), layout.syllabifiedFolder(), HiddenListPath(work)}) {
+        const QFileInfo info(path);
+        stamp << QString::number(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    }
+    return stamp.join(u' ');
+}
+
+void WorkshopWindow::folderChanged()
+{
+    if (m_model->work().isEmpty() || folderStamp() == m_stamp)
+        return;
+    // A folder made since (Sylaby for the first syllable) is watched too.
+    watch(m_model->work());
+    refresh(currentPicture());
+}
+
+void WorkshopWindow::showStatus()
+{
+    int problems = 0;
+    int hidden = 0;
+    int unreadable = 0;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        problems += m_model->problems(i).isEmpty() ? 0 : 1;
+        hidden += m_model->word(i).hidden ? 1 : 0;
+        // A name the game cannot read is no word in its game either.
+        unreadable += m_model->word(i).unreadable ? 1 : 0;
+    }
+    QString text = QStringLiteral("Wyrazów w grze: %1").arg(m_model->rowCount() - hidden - unreadable);
+    if (hidden)
+        text += QStringLiteral(" (ukrytych: %1)").arg(hidden);
+    text += problems ? QStringLiteral("; z uwagami: %1.").arg(problems) : QStringLiteral("; wszystkie gotowe do gry.");
+    if (!m_notice.isEmpty())
+        text += u' ' + m_notice;
+    statusBar()->showMessage(text);
+    const int unused = int(m_model->unusedRecordings().size());
+    m_unusedNote->setText(QStringLiteral("Nagrania bez obrazka: %1").arg(unused));
+    m_unusedNote->setVisible(unused > 0);
+    m_removeUnused->setVisible(unused > 0);
+    m_removeUnused->setEnabled(!m_readOnly);
+}
+
+void WorkshopWindow::removeUnused()
+{
+    const QStringList unused = m_model->unusedRecordings();
+    if (unused.isEmpty() || m_readOnly)
+        return;
+    QStringList names;
+    for (const QString &path : unused.mid(0, 10))
+        names << QFileInfo(path).fileName();
+    if (unused.size() > 10)
+        names << QStringLiteral("… i %1 innych").arg(unused.size() - 10);
+    if (!platform().ask(QStringLiteral("Tych nagrań nie używa żaden wyraz: %1.\nUsunąć je? Nagrania dołączone do gry "
+                                       "zostaną.")
+                            .arg(names.join(QStringLiteral(", "))),
+                        Caption))
+        return;
+    QString error;
+    const int removed = RemoveUnusedRecordings(m_model->work(), unused, error);
+    if (!error.isEmpty())
+        platform().messageBox(error, Caption, Platform::MbError);
+    m_notice = QStringLiteral("Usunięto nagrań bez obrazka: %1.").arg(removed);
+    refresh(currentPicture());
+}
+
+bool WorkshopWindow::stillThere(const QString &picture)
+{
+    const int row = m_model->rowOf(picture);
+    if (row >= 0 && QFileInfo::exists(m_model->word(row).path))
+        return true;
+    platform().messageBox(QStringLiteral("Obrazka „%1” już nie ma w folderze (usunięty w innym oknie pracowni albo "
+                                         "w menedżerze plików). Nic nie zmieniono.")
+                              .arg(StripExtension(picture)),
+                          Caption, Platform::MbWarning);
+    refresh(QString());
+    return false;
 }
 
 bool WorkshopWindow::openFolder(const QString &folder)
@@ -253,9 +422,14 @@ bool WorkshopWindow::openFolder(const QString &folder)
         return false;
     }
     const QString work = QFileInfo(folder).absoluteFilePath();
+    m_lock.reset();
+    const bool mayChange = takeLock(work, true);
     m_folder->setText(native(work));
     m_folder->setToolTip(native(work));
+    m_notice.clear();
     m_model->open(work);
+    watch(work);
+    setReadOnly(!mayChange);
     statusBar()->showMessage(QStringLiteral("Wyrazów: %1; sprawdzam nagrania…").arg(m_model->rowCount()));
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0));
@@ -292,6 +466,7 @@ void WorkshopWindow::selectPicture(const QString &picture)
 
 void WorkshopWindow::refresh(const QString &select)
 {
+    m_stamp = folderStamp();
     m_model->reload();
     selectPicture(select);
     showDetails();
@@ -349,13 +524,15 @@ void WorkshopWindow::showDetails()
     m_hide->setText(w.hidden ? QStringLiteral("Pokaż dziecku") : QStringLiteral("Ukryj przed dzieckiem"));
     m_rename->setVisible(!w.bundled);
     m_remove->setVisible(!w.bundled);
-    m_record->setEnabled(!w.hidden && !w.unreadable);
+    m_record->setEnabled(!w.hidden && !w.unreadable && !m_readOnly);
     for (QPushButton *b : {m_hide, m_rename, m_remove})
-        b->setEnabled(!w.unreadable);
+        b->setEnabled(!w.unreadable && !m_readOnly);
 }
 
 void WorkshopWindow::addWord()
 {
+    if (m_readOnly)
+        return;
     if (m_model->work().isEmpty()) {
         chooseFolder();
         return;
@@ -366,7 +543,7 @@ void WorkshopWindow::addWord()
 void WorkshopWindow::editRecordings()
 {
     const QString picture = currentPicture();
-    if (picture.isEmpty() || m_model->word(m_grid->currentIndex().row()).hidden)
+    if (picture.isEmpty() || m_readOnly || m_model->word(m_grid->currentIndex().row()).hidden || !stillThere(picture))
         return;
     openDialog(picture);
 }
@@ -383,6 +560,8 @@ void WorkshopWindow::openDialog(const QString &picture)
             return;
         }
         const QString saved = dialog->savedPicture();
+        if (!saved.isEmpty() && picture.isEmpty())
+            m_notice = QStringLiteral("„%1” zapisany; otwarta gra pokaże go od następnej rundy.").arg(StripExtension(saved));
         refresh(!saved.isEmpty() ? saved : picture.isEmpty() ? currentPicture() : picture);
     });
     dialog->open();
@@ -391,7 +570,7 @@ void WorkshopWindow::openDialog(const QString &picture)
 void WorkshopWindow::toggleHidden()
 {
     const QString picture = currentPicture();
-    if (picture.isEmpty())
+    if (picture.isEmpty() || m_readOnly || !stillThere(picture))
         return;
     const bool hide = !m_model->word(m_grid->currentIndex().row()).hidden;
     QString error;
@@ -399,15 +578,18 @@ void WorkshopWindow::toggleHidden()
         platform().messageBox(error, Caption, Platform::MbError);
         return;
     }
+    m_notice = hide ? QStringLiteral("„%1” nie pojawi się w grze (otwarta gra pominie go najpóźniej od następnej rundy).")
+                          .arg(StripExtension(picture))
+                    : QStringLiteral("„%1” znów jest w grze (otwarta gra pokaże go od następnej rundy).")
+                          .arg(StripExtension(picture));
     refresh(picture);
-    statusBar()->showMessage(hide ? QStringLiteral("„%1” nie pojawi się w grze.").arg(StripExtension(picture))
-                                  : QStringLiteral("„%1” znów jest w grze.").arg(StripExtension(picture)));
+    statusBar()->showMessage(m_notice);
 }
 
 void WorkshopWindow::renameWord()
 {
     const QString picture = currentPicture();
-    if (picture.isEmpty())
+    if (picture.isEmpty() || m_readOnly || !stillThere(picture))
         return;
     bool ok = false;
     const QString typed = QInputDialog::getText(this, QStringLiteral("Zmień nazwę"),
@@ -438,13 +620,15 @@ void WorkshopWindow::renameWord()
         platform().messageBox(error, Caption, Platform::MbWarning);
         return;
     }
+    m_notice = QStringLiteral("Nowa nazwa: „%1”; otwarta gra pokaże wyraz pod nią od następnej rundy.")
+                   .arg(StripExtension(renamed));
     refresh(renamed);
 }
 
 void WorkshopWindow::removeWord()
 {
     const QString picture = currentPicture();
-    if (picture.isEmpty())
+    if (picture.isEmpty() || m_readOnly || !stillThere(picture))
         return;
     if (!platform().ask(QStringLiteral("Usunąć wyraz „%1” razem z jego nagraniami?\nTego nie da się cofnąć.")
                             .arg(StripExtension(picture)),
@@ -453,5 +637,7 @@ void WorkshopWindow::removeWord()
     QString error;
     if (!RemoveWord(m_model->work(), picture, error))
         platform().messageBox(error, Caption, Platform::MbError);
+    else
+        m_notice = QStringLiteral("„%1” usunięty; otwarta gra już go nie pokaże.").arg(StripExtension(picture));
     refresh(QString());
 }

@@ -1,7 +1,12 @@
 #pragma once
 #include <QMainWindow>
 
+#include <memory>
+
+class QFileSystemWatcher;
 class QLabel;
+class QLockFile;
+class QTimer;
 class QListView;
 class QPushButton;
 class WordModel;
@@ -14,6 +19,7 @@ class WorkshopWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit WorkshopWindow(QWidget *parent = nullptr);
+    ~WorkshopWindow() override;
     // Shows the words of a game's folder; false, after saying why, when it
     // is none (no Zasoby in it).
     bool openFolder(const QString &folder);
@@ -22,6 +28,10 @@ public:
     // The word chosen in the grid ("cho-in-ka.jpg"), or empty.
     QString currentPicture() const;
     void selectPicture(const QString &picture);
+    // Another workshop had the folder open for changes: only looking.
+    bool readOnly() const { return m_readOnly; }
+    // The lock file that tells other workshops this one changes the folder.
+    static QString lockPath(const QString &work);
 
 public slots:
     void chooseFolder();
@@ -30,6 +40,11 @@ public slots:
     void toggleHidden();
     void renameWord();
     void removeWord();
+    // Takes the folder for changes after all (the other workshop is gone,
+    // or the parent says so).
+    void allowChanges();
+    // The recordings no word uses, after a question.
+    void removeUnused();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -38,6 +53,14 @@ private:
     void showDetails();
     void openDialog(const QString &picture);
     void refresh(const QString &select);
+    // False, after saying so, when picture's file left the folder meanwhile.
+    bool stillThere(const QString &picture);
+    bool takeLock(const QString &work, bool askFirst);
+    void setReadOnly(bool readOnly);
+    void watch(const QString &work);
+    QString folderStamp() const;
+    void folderChanged();
+    void showStatus();
 
     WordModel *m_model;
     QListView *m_grid;
@@ -50,6 +73,18 @@ private:
     QPushButton *m_hide;
     QPushButton *m_rename;
     QPushButton *m_remove;
+    QPushButton *m_add;
+    QLabel *m_readOnlyNote;
+    QPushButton *m_allowChanges;
+    QLabel *m_unusedNote;
+    QPushButton *m_removeUnused;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_readOnly = false;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_watchDelay;
+    QString m_stamp;
+    // What the last change means for a game that is open, for the status line.
+    QString m_notice;
 };
 
 // The folder the workshop opens first: the installed game's working folder

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QListWidget>
 
 // A list of a folder's pictures (see ListPictures) with a selected index.
-// Setting a different folder re-reads it and emits listChanged().
+// Setting a different folder re-reads it and emits listChanged(). In the
+// game's own folder the bundled words a parent hid (ukryte.txt) are left out.
 class FileListBox : public QListWidget
 {
     Q_OBJECT
@@ -12,6 +14,11 @@ public:
 
     QString directory() const { return m_directory; }
     void setDirectory(const QString &folder);
+    // Whether a picture was added, removed or hidden since the last read:
+    // one look at the folder's and the hidden list's times.
+    bool changedOnDisk() const;
+    // Reads the folder again; listChanged() when its pictures differ.
+    bool reread();
 
     int itemIndex() const { return currentRow(); }
     void setItemIndex(int index) { setCurrentRow(index); }
@@ -22,6 +29,16 @@ signals:
     void listChanged();
 
 private:
+    struct Stamp
+    {
+        QDateTime folder;
+        QDateTime hidden;
+        bool operator==(const Stamp &o) const { return folder == o.folder && hidden == o.hidden; }
+    };
+    Stamp stamp() const;
+    void read();
+
     QString m_directory;
     QStringList m_names;
+    Stamp m_stamp;
 };

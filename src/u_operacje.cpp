@@ -766,27 +766,51 @@ void TFOperacje::OProgramieClick()
 void TFOperacje::ChoosePuzzle()
 {
     FileListBox *catalogue = FParametry->ui->FileListBox1;
-    const QVector<int> inPlay = FParametry->PicturesInPlay();
+    // Words added or shown again while the game runs join at a new round;
+    // with repeats allowed every picture starts one.
+    if (!FParametry->ui->CBNoRepeat->isChecked() && catalogue->changedOnDisk())
+        RereadCatalogue();
+    QVector<int> inPlay = PicturesStillThere();
     int k;
-    if (!FParametry->ui->CBNoRepeat->isChecked()) {
-        k = DrawWithRepeats(inPlay, LastPictureIndex);
-    } else {
-        k = DrawWithoutRepeats(inPlay, UsedPictures);
-        if (k < 0 && FParametry->ui->RBOdNowa->isChecked() && !inPlay.isEmpty()) {
-            // A child cannot read a box: the round goes round with the reward
-            // heard once more, straight into the first picture of the next.
-            k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
-            if (!FParametry->ui->RBNoAward->isChecked())
-                PlayIfExists(RewardSoundPath);
-        } else if (k < 0 && !FParametry->ui->RBOdNowa->isChecked()) {
-            platform().messageBox(
-                QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
-                               "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
-                               "opcję  'Nie powtarzaj obrazków'  w Ustawieniach."),
-                QStringLiteral("Wyrazogram"), Platform::MbInformation);
-            platform().endProgram(0);
-            return;
+    bool rewarded = false;
+    const int lastShown = LastPictureIndex;
+    for (;;) {
+        if (!FParametry->ui->CBNoRepeat->isChecked()) {
+            k = DrawWithRepeats(inPlay, LastPictureIndex);
+        } else {
+            k = DrawWithoutRepeats(inPlay, UsedPictures);
+            if (k < 0 && FParametry->ui->RBOdNowa->isChecked() && !inPlay.isEmpty()) {
+                if (catalogue->changedOnDisk()) {
+                    RereadCatalogue();
+                    inPlay = PicturesStillThere();
+                }
+                // A child cannot read a box: the round goes round with the reward
+                // heard once more, straight into the first picture of the next.
+                k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
+                if (!FParametry->ui->RBNoAward->isChecked() && !rewarded)
+                    PlayIfExists(RewardSoundPath);
+                rewarded = true;
+            } else if (k < 0 && !FParametry->ui->RBOdNowa->isChecked()) {
+                platform().messageBox(
+                    QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
+                                   "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
+                                   "opcję  'Nie powtarzaj obrazków'  w Ustawieniach."),
+                    QStringLiteral("Wyrazogram"), Platform::MbInformation);
+                platform().endProgram(0);
+                return;
+            }
         }
+        if (k < 0)
+            break;
+        // A picture removed or hidden meanwhile (the workshop, a file manager)
+        // is passed over as if it had been shown.
+        const QString name = catalogue->itemText(k);
+        if (QFileInfo(PictureFolder + name).isFile() && PictureNameMessage(name).isEmpty())
+            break;
+        m_gonePictures.insert(name);
+        inPlay.removeAll(k);
+        if (!FParametry->ui->CBNoRepeat->isChecked())
+            LastPictureIndex = lastShown;
     }
     if (k < 0) {
         // Nothing to draw from; the settings window has already said so.
@@ -799,6 +823,35 @@ void TFOperacje::ChoosePuzzle()
     m_currentName = catalogue->itemText(k);
     LoadPicture(PictureFolder + m_currentName);
     DealWord(m_currentName);
+}
+
+QVector<int> TFOperacje::PicturesStillThere() const
+{
+    QVector<int> inPlay = FParametry->PicturesInPlay();
+    if (!m_gonePictures.isEmpty()) {
+        const QStringList names = FParametry->ui->FileListBox1->items();
+        inPlay.erase(std::remove_if(inPlay.begin(), inPlay.end(),
+                                    [&](int k) { return m_gonePictures.contains(names.value(k)); }),
+                     inPlay.end());
+    }
+    return inPlay;
+}
+
+void TFOperacje::RereadCatalogue()
+{
+    FileListBox *catalogue = FParametry->ui->FileListBox1;
+    const QStringList before = catalogue->items();
+    if (!catalogue->reread())
+        return;
+    // The record goes by name: the same pictures keep their place in it.
+    QSet<int> used;
+    for (int k : std::as_const(UsedPictures))
+        if (const int now = catalogue->items().indexOf(before.value(k)); now >= 0)
+            used.insert(now);
+    UsedPictures = used;
+    LastPictureIndex = LastPictureIndex < 0 ? -1 : int(catalogue->items().indexOf(before.value(LastPictureIndex)));
+    m_gonePictures.clear();
+    PictureCount = catalogue->count();
 }
 
 QString TFOperacje::CurrentPictureName() const { return m_currentName; }

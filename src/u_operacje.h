@@ -133,6 +133,10 @@ public:
     void OProgramieClick();
 
     void ChoosePuzzle();
+    // The pictures in play less those found gone.
+    QVector<int> PicturesStillThere() const;
+    // The catalogue as the folder is now, its record kept by name.
+    void RereadCatalogue();
     void DealWord(const QString &fileName);
     int RandomFreeTile(int max, TileSet used) const;
     TileSet TilesOfWord() const;
@@ -255,6 +259,8 @@ private:
     // The dealt puzzle's file name: a new picture folder re-reads the
     // catalogue, and the puzzle on the board must stay solvable.
     QString m_currentName;
+    // Pictures of the catalogue found gone at a deal, until it is read again.
+    QSet<QString> m_gonePictures;
     std::array<TileLabel *, 11> m_tiles{};
     std::array<QLabel *, 11> m_dashes{};
     // The split view's letters, shrunk to fit, and the sizes they came from.

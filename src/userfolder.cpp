@@ -114,6 +114,26 @@ bool HideWord(const QString &work, const QString &picture, bool hidden, QString 
     return true;
 }
 
+QStringList WithoutHiddenWords(const QString &work, const QString &pictureFolder, const QStringList &names)
+{
+    const QString own = QFileInfo(PackLayout::resourcesOf(work)).canonicalFilePath();
+    if (own.isEmpty() || QFileInfo(pictureFolder).canonicalFilePath() != own)
+        return names;
+    const QStringList hidden = ReadHiddenList(work);
+    if (hidden.isEmpty())
+        return names;
+    const QSet<QString> listed = BundledPackFiles(work);
+    QStringList shown;
+    for (const QString &name : names) {
+        // Only the pack's own words: a parent's word of the same name stays.
+        const QString path = own + u'/' + name;
+        const bool bundled = IsBundledPicture(QFileInfo(path)) || listed.contains(QStringLiteral("Zasoby/") + Composed(name));
+        if (!bundled || !IsHidden(hidden, name))
+            shown << name;
+    }
+    return shown;
+}
+
 bool IsBundledPicture(const QFileInfo &picture)
 {
     if (!picture.isSymLink())
@@ -121,6 +141,29 @@ bool IsBundledPicture(const QFileInfo &picture)
     const QString pack = InstalledPackFolder();
     const QString target = QFileInfo(picture.symLinkTarget()).canonicalFilePath();
     return pack.isEmpty() ? true : target.startsWith(QFileInfo(pack).canonicalFilePath() + u'/');
+}
+
+QSet<QString> BundledPackFiles(const QString &folder)
+{
+    QSet<QString> files;
+    QFile list(folder + QStringLiteral("/pakiet-gry.txt"));
+    // A list is a few kilobytes; anything far larger is no list of ours.
+    if (list.size() > 1 << 20 || !list.open(QIODevice::ReadOnly))
+        return files;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        const QString entry = Composed(QString::fromUtf8(line.trimmed()));
+        if (!entry.isEmpty() && !entry.startsWith(u'#'))
+            files.insert(entry);
+    }
+    return files;
+}
+
+bool IsListedPackFile(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString sub = file.dir().dirName();
+    return BundledPackFiles(QFileInfo(file.absolutePath()).absolutePath())
+        .contains(sub + u'/' + Composed(file.fileName()));
 }
 
 bool IsInstalledWorkingFolder(const QString &work)

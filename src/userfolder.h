@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileInfo>
+#include <QSet>
 #include <QString>
 
 // The pack installed with the game (holding "Zasoby", "Sylaby" and
@@ -26,6 +27,11 @@ QStringList ReadHiddenList(const QString &work);
 // whole or not at all. False, with a reason in Polish, when it cannot be.
 bool SetHidden(const QString &work, const QString &picture, bool hidden, QString &error);
 
+// names (pictures of pictureFolder) less the bundled words on work's hidden
+// list, when pictureFolder is work's own Zasoby: there a copied pack's
+// picture stays on disk when hidden.
+QStringList WithoutHiddenWords(const QString &work, const QString &pictureFolder, const QStringList &names);
+
 // Takes picture's word out of the child's set, or gives it back, for good:
 // the hidden list changes and the folder follows it (in the installed
 // game's folder at once; elsewhere a bundled picture's link is removed,
@@ -35,6 +41,13 @@ bool HideWord(const QString &work, const QString &picture, bool hidden, QString 
 // A picture of the bundled pack: a link into it (or, with no pack to ask,
 // any link the parent did not point elsewhere in their own folders).
 bool IsBundledPicture(const QFileInfo &picture);
+// The bundled pack's own files as its folder lists them ("pakiet-gry.txt",
+// written with the pack: "Zasoby/au-to.jpg", a file a line), so that the
+// pack is known wherever it was copied. Empty when folder has no list.
+QSet<QString> BundledPackFiles(const QString &folder);
+// Whether path (a file in a pack's Zasoby, Sylaby or Sylabizacja) is on
+// its folder's list: a file of the bundled pack, never a parent's to remove.
+bool IsListedPackFile(const QString &path);
 // Whether work is the installed game's own working folder, which its pack
 // keeps in links.
 bool IsInstalledWorkingFolder(const QString &work);

@@ -47,6 +47,8 @@ private slots:
     void newRound();
     void newRoundNeverRepeatsAtTheSeam();
     void endingStaysTheDefault();
+    void folderChangesWhilePlaying_data();
+    void folderChangesWhilePlaying();
 
 private:
     [[nodiscard]] bool start(const QStringList &pictures = Pictures);
@@ -291,6 +293,63 @@ void TestRounds::endingStaysTheDefault()
     QCOMPARE(m_recorder->messages.size(), 1);
     QCOMPARE(m_recorder->messages[0].text, Exhausted);
     QCOMPARE(m_recorder->exits, QVector<int>{0});
+}
+
+void TestRounds::folderChangesWhilePlaying_data()
+{
+    QTest::addColumn<bool>("noRepeat");
+    QTest::addColumn<QString>("change");
+    for (const bool noRepeat : {false, true})
+        for (const char *change : {"usunięty", "ukryty", "dodany"})
+            QTest::addRow("%s, %s", noRepeat ? "bez powtórzeń" : "z powtórzeniami", change) << noRepeat << QString::fromUtf8(change);
+}
+
+// The workshop or a file manager changes the folder under a running game:
+// a picture whose file is gone is never dealt; one added or hidden counts
+// from the next round (with repeats allowed, from the next picture).
+void TestRounds::folderChangesWhilePlaying()
+{
+    QFETCH(bool, noRepeat);
+    QFETCH(QString, change);
+    const QStringList pictures{"kot.jpg", "ko-za.jpg", "ba-na-ny.jpg", "po-mi-dor.jpg"};
+    QVERIFY(start(pictures));
+    // A copy of the bundled pack, whose hidden pictures stay on disk.
+    QVERIFY(WriteFile(m_folder->path() + QStringLiteral("/pakiet-gry.txt"), "Zasoby/ko-za.jpg\n"));
+    auto *s = FParametry->ui;
+    FParametry->show();
+    s->CBNoRepeat->setChecked(noRepeat);
+    s->RBOdNowa->setChecked(true);
+    s->BOK->click();
+    QString first = FOperacje->CurrentPictureName();
+    if (first == u"ko-za.jpg")
+        first = next();
+    QStringList round{first};
+    if (change == u"usunięty")
+        QVERIFY(QFile::remove(m_folder->zasoby() + QStringLiteral("/ko-za.jpg")));
+    else if (change == u"ukryty")
+        QVERIFY(WriteFile(m_folder->path() + QStringLiteral("/ukryte.txt"), "ko-za\n"));
+    else
+        QVERIFY(m_folder->addPicture(QStringLiteral("ry-ba.jpg")));
+    // The round the change fell into goes on as it was, less a picture gone;
+    // the next one has the folder as it is now.
+    const QStringList rest{"kot.jpg", "ba-na-ny.jpg", "po-mi-dor.jpg"};
+    const QStringList current = change == u"usunięty" ? rest : pictures;
+    const QStringList after = change == u"dodany" ? pictures + QStringList{"ry-ba.jpg"} : rest;
+    QSet<QString> seen;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = next();
+        // Never a picture that cannot be shown.
+        QVERIFY2(!FOperacje->ui->Image1->pixmap().isNull(), qPrintable(name));
+        if (noRepeat && round.size() < current.size()) {
+            QVERIFY2(current.contains(name) && !round.contains(name), qPrintable(name));
+            round << name;
+            continue;
+        }
+        QVERIFY2(after.contains(name), qPrintable(name));
+        seen.insert(name);
+    }
+    QCOMPARE(seen, SetOf(after));
+    QVERIFY(m_recorder->messages.isEmpty() && m_recorder->exits.isEmpty());
 }
 
 QTEST_MAIN(TestRounds)

@@ -156,7 +156,8 @@ void tst_workshop::savesRecordingsThenPicture()
 
 void tst_workshop::replacesOnlyWhatWasChosen()
 {
-    GameFolder game;
+    // New recordings of a word that is there.
+    GameFolder game({QStringLiteral("ma-ma.jpg")});
     QTemporaryDir pack;
     const QString bundled = pack.filePath(QStringLiteral("ma.wav"));
     const QByteArray original = toneWav(0.1f);

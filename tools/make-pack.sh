@@ -110,6 +110,7 @@ sox -m "${clappers[@]}" "$scratch/crowd.wav" fade q 0.08 -0 0.7
 # Every recording of every word, spoken as the parents' tool speaks them.
 "$pakiet" uzupelnij "$data" >/dev/null
 "$pakiet" sprawdz "$data" | tail -1
+bash "$here/tools/mark-pack.sh" "$data"
 
 # A contact sheet of all pictures, to look at with a child's eyes.
 montage -label '%t' "$data"/Zasoby/*.jpg -tile 8x -geometry 160x160+6+6 "$scratch/sheet.png" 2>/dev/null \
