@@ -318,18 +318,22 @@ void WorkshopWindow::watch(const QString &work)
     m_stamp = folderStamp();
 }
 
-// When each folder last changed: a word added, removed or re-recorded
-// (every file is written under a new name and renamed into place).
+// Every file of the folders with its size and time: a folder's own time
+// moves in steps of milliseconds, and two changes may share one.
 QString WorkshopWindow::folderStamp() const
 {
     const QString work = m_model->work();
     const PackLayout layout(work, PackLayout::resourcesOf(work));
     QStringList stamp;
-    for (const QString &path : {layout.resources(), layout.syllableFolder(), layout.syllabifiedFolder(), HiddenListPath(work)}) {
-        const QFileInfo info(path);
-        stamp << QString::number(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    for (const QString &folder : {layout.resources(), layout.syllableFolder(), layout.syllabifiedFolder()}) {
+        stamp << folder;
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+            stamp << f.fileName() + u' ' + QString::number(f.size()) + u' '
+                    + QString::number(f.lastModified().toMSecsSinceEpoch());
     }
-    return stamp.join(u' ');
+    const QFileInfo hidden(HiddenListPath(work));
+    stamp << QString::number(hidden.size()) + u' ' + QString::number(hidden.lastModified().toMSecsSinceEpoch());
+    return stamp.join(u'\n');
 }
 
 void WorkshopWindow::folderChanged()
