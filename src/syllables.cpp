@@ -15,8 +15,8 @@ namespace {
 const char *const Onsets[] = {
     "pr", "br", "tr", "dr", "kr", "gr", "chr", "fr", "wr", "sr", "zr",
     "prz", "brz", "trz", "drz", "krz", "grz", "chrz", "wrz",
-    "pl", "bl", "kl", "gl", "fl", "chl", "śl", "ml", "mr",
-    "pł", "bł", "tł", "dł", "kł", "gł", "chł", "sł", "zł", "wł", "żł", "mł",
+    "pl", "bl", "kl", "gl", "fl", "chl", "śl",
+    "pł", "bł", "tł", "dł", "kł", "gł", "chł", "sł", "zł", "wł", "żł",
     "kw", "tw", "dw", "gw", "chw", "sw", "zw", "dzw", "cw", "czw",
     "sp", "st", "sk", "sc", "szk", "szp", "szt", "szcz", "zd", "zb", "zg",
     "spr", "str", "skr", "skrz", "strz", "skl", "spł", "skł", "skw", "stw", "szkl",

@@ -285,7 +285,7 @@ void TestPakiet::spokenSplit_data()
     QTest::newRow("zebra") << "zebra" << "ze-bra";
     QTest::newRow("ogród") << "ogród" << "o-gród";
     QTest::newRow("dżungla") << "dżungla" << "dżun-gla";
-    QTest::newRow("niedźwiedź") << "niedźwiedź" << "nie-dźwiedź";
+    QTest::newRow("zadzwonić") << "zadzwonić" << "za-dzwo-nić";
     // ... but not as far as a cluster a speaker splits.
     QTest::newRow("dziewczynka") << "dziewczynka" << "dziew-czyn-ka";
     QTest::newRow("marchewka") << "marchewka" << "mar-chew-ka";
