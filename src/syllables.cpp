@@ -30,8 +30,8 @@ const char *const Onsets[] = {
 // Clusters that begin words but that a speaker splits inside one: the
 // syllable may not begin inside or before the left part. w- begins words
 // only as a prefix (wkład, wczoraj): dziew-czyn-ka, za-baw-ka. z-, too
-// (zdanie): gwiaz-da. sz ends the syllable before the k of -ka and before
-// cz: grusz-ka, jasz-czur-ka. s and z stay before a nasal: na-leś-ni-ki. Two
+// (zdanie): gwiaz-da. sz ends the syllable before k and cz: grusz-ka (of
+// grusza), jasz-czur-ka. s and z stay before a nasal: na-leś-ni-ki. Two
 // stops part: ap-te-ka, dok-tor. n keeps the g it is spoken with: ping-win.
 const struct
 {
