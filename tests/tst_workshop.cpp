@@ -248,7 +248,7 @@ void tst_workshop::wordIsCheckedLive_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("says");
-    QTest::newRow("suggested split") << "truskawka" << "trus-kaw-ka.jpg" << "";
+    QTest::newRow("suggested split") << "truskawka" << "tru-skaw-ka.jpg" << "";
     QTest::newRow("polish letters") << "żółw" << "żółw.jpg" << "";
     QTest::newRow("typed split kept") << "tru-ska-wka" << "tru-ska-wka.jpg" << "";
     QTest::newRow("a space: the game's rule") << "ma ma" << "" << "Wykryto błędną nzwę obrazka";
