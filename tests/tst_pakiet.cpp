@@ -338,8 +338,6 @@ void TestPakiet::spokenSplit()
 {
     QFETCH(QString, word);
     QFETCH(QString, split);
-    QEXPECT_FAIL("trus-kaw-ka.jpg", "the pack's picture keeps an earlier rule's name; the spoken split is tru-skaw-ka",
-                 Continue);
     QCOMPARE(SuggestSyllables(word).join(u'-'), split);
 }
 
