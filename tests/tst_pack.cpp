@@ -9,6 +9,7 @@
 #include "packcheck.h"
 #include "testsupport.h"
 #include "tilelabel.h"
+#include "userfolder.h"
 #include "u_operacje.h"
 #include "wordname.h"
 
@@ -96,6 +97,7 @@ private slots:
     void recordings_data();
     void recordings();
     void words();
+    void listOfFilesIsWhole();
     void equallyLoud();
     void checkLooksWhereTheGamePlays_data();
     void checkLooksWhereTheGamePlays();
@@ -143,6 +145,20 @@ void TestPack::words()
     for (QChar c : QStringLiteral("ąćęłńóśźż"))
         QVERIFY2(letters.contains(c), qPrintable(QString(c)));
     QVERIFY(m_pictures.size() >= 56);
+}
+
+// The workshop knows the pack by its list wherever it is copied: a pack
+// made again without it would be a parent's to delete.
+void TestPack::listOfFilesIsWhole()
+{
+    QStringList files;
+    for (const char *folder : {"Zasoby", "Sylaby", "Sylabizacja"})
+        for (const QString &name : QDir(m_data.filePath(QLatin1String(folder))).entryList(QDir::Files))
+            files << QLatin1String(folder) + u'/' + Composed(name);
+    QStringList listed = BundledPackFiles(m_data.path()).values();
+    files.sort();
+    listed.sort();
+    QCOMPARE(listed, files);
 }
 
 void TestPack::recordings_data()
