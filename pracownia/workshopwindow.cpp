@@ -180,6 +180,9 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     m_removeUnused->setObjectName(QStringLiteral("usunNieuzywane"));
     unused->addWidget(m_unusedNote, 1);
     unused->addWidget(m_removeUnused);
+    // Shown once the check has found some.
+    m_unusedNote->hide();
+    m_removeUnused->hide();
     left->addLayout(unused);
     body->addLayout(left, 1);
 
@@ -431,6 +434,8 @@ bool WorkshopWindow::openFolder(const QString &folder)
     m_folder->setText(native(work));
     m_folder->setToolTip(native(work));
     m_notice.clear();
+    m_unusedNote->hide();
+    m_removeUnused->hide();
     m_model->open(work);
     watch(work);
     setReadOnly(!mayChange);
