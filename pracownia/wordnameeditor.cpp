@@ -1,0 +1,121 @@
+#include "wordnameeditor.h"
+
+#include "spliteditor.h"
+#include "syllables.h"
+#include "wordfiles.h"
+#include "wordname.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+WordNameEditor::WordNameEditor(const QString &work, const QString &except, QWidget *parent)
+    : QWidget(parent), m_work(work), m_except(except)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Wyraz (np. burek):")));
+    m_word = new QLineEdit;
+    m_word->setObjectName(QStringLiteral("wyraz"));
+    QFont f = m_word->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    m_word->setFont(f);
+    layout->addWidget(m_word);
+    m_capital = new QCheckBox(QStringLiteral("Wielka litera (imię, nazwa)"));
+    m_capital->setObjectName(QStringLiteral("wielka"));
+    m_capital->setToolTip(QStringLiteral("Bez tego nazwa pliku jest małymi literami. Wielkie litery w całej grze "
+                                         "włączysz w jej ustawieniach."));
+    m_capital->setVisible(false);
+    layout->addWidget(m_capital);
+    layout->addWidget(new QLabel(QStringLiteral("Sylaby: kliknij między literami, aby podzielić albo połączyć.")));
+    m_split = new SplitEditor;
+    auto *splitScroll = new QScrollArea;
+    splitScroll->setWidget(m_split);
+    splitScroll->setFrameShape(QFrame::NoFrame);
+    splitScroll->setFixedHeight(m_split->sizeHint().height() + 20);
+    layout->addWidget(splitScroll);
+    m_verdict = new QLabel;
+    m_verdict->setObjectName(QStringLiteral("ocena"));
+    m_verdict->setWordWrap(true);
+    m_verdict->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_verdict);
+    connect(m_word, &QLineEdit::textEdited, this, &WordNameEditor::wordEdited);
+    connect(m_capital, &QCheckBox::toggled, this, &WordNameEditor::capitalToggled);
+    connect(m_split, &SplitEditor::splitChanged, this, [this] {
+        updateVerdict();
+        emit changed();
+    });
+    updateVerdict();
+}
+
+void WordNameEditor::setWord(const QString &typed)
+{
+    m_word->setText(typed);
+    wordEdited();
+}
+
+void WordNameEditor::showPicture(const QString &picture)
+{
+    const QString stem = Composed(StripExtension(picture));
+    // A capital the parent kept before stays.
+    const QSignalBlocker quiet(m_capital);
+    m_capital->setChecked(stem != stem.toLower());
+    setWord(stem);
+}
+
+QString WordNameEditor::letters(const QString &typed) const
+{
+    return m_capital->isChecked() ? typed : typed.toLower();
+}
+
+void WordNameEditor::wordEdited()
+{
+    const QString typed = Composed(m_word->text().trimmed());
+    m_capital->setVisible(typed != typed.toLower());
+    const QString word = letters(typed);
+    // Hyphens typed in are the parent's own split.
+    const QStringList split = word.contains(u'-') ? word.split(u'-', Qt::SkipEmptyParts) : SuggestSyllables(word);
+    m_split->setSyllables(word.isEmpty() ? QStringList() : split);
+    m_split->parentWidget()->parentWidget()->setFixedHeight(m_split->sizeHint().height() + 20);
+    updateVerdict();
+    emit changed();
+}
+
+void WordNameEditor::capitalToggled()
+{
+    // The same letters in the other case: the split the parent made stays.
+    const QString word = letters(Composed(m_word->text().trimmed())).remove(u'-');
+    QStringList syllables = m_split->syllables();
+    if (syllables.join(QString()).size() != word.size()) {
+        wordEdited();
+        return;
+    }
+    int at = 0;
+    for (QString &s : syllables) {
+        s = word.mid(at, s.size());
+        at += int(s.size());
+    }
+    m_split->setSyllables(syllables);
+    updateVerdict();
+    emit changed();
+}
+
+QString WordNameEditor::pictureName() const
+{
+    if (!m_verdictText.isEmpty())
+        return QString();
+    return m_split->syllables().join(u'-') + QStringLiteral(".jpg");
+}
+
+void WordNameEditor::updateVerdict()
+{
+    const QString name = m_split->syllables().join(u'-') + QStringLiteral(".jpg");
+    m_verdictText = m_split->syllables().join(QString()).isEmpty() ? QStringLiteral("Wpisz wyraz.")
+                                                                    : NameRefusal(m_work, name, m_except);
+    m_verdict->setText(m_verdictText.isEmpty() ? QStringLiteral("✓ Gra przyjmie ten wyraz: %1").arg(name)
+                                               : m_verdictText);
+    m_verdict->setStyleSheet(m_verdictText.isEmpty() ? QStringLiteral("color: #1e8232;")
+                                                     : QStringLiteral("color: #b00000;"));
+}
