@@ -235,14 +235,6 @@ QStringList RecordingsLostByRename(const QString &work, const QString &picture, 
     return renamePlan(work, picture, newPicture).lost;
 }
 
-QStringList RecordingsKeptByRename(const QString &work, const QString &picture, const QString &newPicture)
-{
-    QStringList kept;
-    for (const Carry &c : renamePlan(work, picture, newPicture).carried)
-        kept << c.to;
-    return kept;
-}
-
 QStringList WordsWithSyllable(const QString &work, const QString &syllable, const QString &except)
 {
     return wordsWith(work, syllable, except);

@@ -52,8 +52,6 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
 bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error);
 // The parent's recordings that renaming removes.
 QStringList RecordingsLostByRename(const QString &work, const QString &picture, const QString &newPicture);
-// Where the recordings that go with the word will be.
-QStringList RecordingsKeptByRename(const QString &work, const QString &picture, const QString &newPicture);
 
 // The words of work (picture names without ".jpg", hidden ones too) in
 // which syllable is heard, but except's.

@@ -6,6 +6,9 @@
 #include "wordname.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -118,4 +121,53 @@ void WordNameEditor::updateVerdict()
                                                : m_verdictText);
     m_verdict->setStyleSheet(m_verdictText.isEmpty() ? QStringLiteral("color: #1e8232;")
                                                      : QStringLiteral("color: #b00000;"));
+}
+
+RenameDialog::RenameDialog(const QString &work, const QString &picture, QWidget *parent)
+    : QDialog(parent), m_work(work), m_picture(picture), m_name(new WordNameEditor(work, picture))
+{
+    setWindowTitle(QStringLiteral("Zmień nazwę: ") + StripExtension(picture));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_name);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("nagrania"));
+    m_note->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_note);
+    layout->addStretch();
+    auto *buttons = new QDialogButtonBox;
+    m_ok = buttons->addButton(QStringLiteral("Zmień nazwę"), QDialogButtonBox::AcceptRole);
+    m_ok->setObjectName(QStringLiteral("zmien"));
+    buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_name, &WordNameEditor::changed, this, &RenameDialog::update);
+    m_name->showPicture(picture);
+    update();
+    resize(std::max(sizeHint().width(), 520), sizeHint().height());
+}
+
+QString RenameDialog::newPicture() const
+{
+    const QString name = m_name->pictureName();
+    return name == m_picture ? QString() : name;
+}
+
+void RenameDialog::update()
+{
+    const QString name = newPicture();
+    m_ok->setEnabled(!name.isEmpty());
+    if (name.isEmpty()) {
+        m_note->setText(m_name->pictureName() == m_picture ? QStringLiteral("To obecna nazwa wyrazu.") : QString());
+        m_note->setStyleSheet(QString());
+        return;
+    }
+    QStringList lost;
+    for (const QString &path : RecordingsLostByRename(m_work, m_picture, name))
+        lost << QFileInfo(path).fileName();
+    m_note->setText(lost.isEmpty() ? QStringLiteral("Nagrania pójdą razem z wyrazem.")
+                                   : QStringLiteral("Te nagrania nie będą pasować do nowej nazwy i zostaną usunięte: %1.")
+                                         .arg(lost.join(QStringLiteral(", "))));
+    m_note->setStyleSheet(lost.isEmpty() ? QString() : QStringLiteral("color: #b45000;"));
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include <QDialog>
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class SplitEditor;
 
 // A word typed and split into syllables with clicks, and whether the game
@@ -43,4 +45,27 @@ private:
     SplitEditor *m_split;
     QLabel *m_verdict;
     QString m_verdictText;
+};
+
+// A word of the parent's own given a new name: the same typing and clicks
+// as a new word, and what its recordings will do.
+class RenameDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    RenameDialog(const QString &work, const QString &picture, QWidget *parent = nullptr);
+    WordNameEditor *nameEditor() const { return m_name; }
+    QString picture() const { return m_picture; }
+    // The new name, or empty while there is none to take.
+    QString newPicture() const;
+    QPushButton *renameButton() const { return m_ok; }
+
+private:
+    void update();
+
+    QString m_work;
+    QString m_picture;
+    WordNameEditor *m_name;
+    QLabel *m_note;
+    QPushButton *m_ok;
 };

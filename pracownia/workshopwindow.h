@@ -38,6 +38,8 @@ private:
     void showDetails();
     void openDialog(const QString &picture);
     void refresh(const QString &select);
+    // picture under the name the parent chose for it.
+    void rename(const QString &picture, const QString &renamed);
 
     WordModel *m_model;
     QListView *m_grid;
