@@ -82,6 +82,10 @@ RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &tex
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 2, 0 , 2);
     auto *title = new QLabel(rowTitle(what, text));
+    title->setObjectName(QStringLiteral("tytul"));
+    title->setTextFormat(Qt::PlainText);
+    // A long word goes on to a second line (after a space or a hyphen) rather than lose its end.
+    title->setWordWrap(true);
     title->setToolTip(title->text());
     QFont bold = title->font();
     bold.setBold(true);

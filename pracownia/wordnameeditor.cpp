@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -145,7 +146,8 @@ RenameDialog::RenameDialog(const QString &work, const QString &picture, QWidget 
     connect(m_name, &WordNameEditor::changed, this, &RenameDialog::update);
     m_name->showPicture(picture);
     update();
-    resize(std::max(sizeHint().width(), 520), sizeHint().height());
+    // Room for a long word's letters, on a netbook's screen too.
+    resize(std::min(std::max(sizeHint().width(), 720), screen()->availableGeometry().width() - 40), sizeHint().height());
 }
 
 QString RenameDialog::newPicture() const

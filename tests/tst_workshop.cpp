@@ -118,6 +118,7 @@ private slots:
     void tooQuietTakeSaysSoPlainly();
     void photoProblemsAreShown();
     void photoFolderKeptBetweenRuns();
+    void rowTitlesShowWhole();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -893,6 +894,25 @@ void tst_workshop::photoFolderKeptBetweenRuns()
     QVERIFY(WriteFile(kept, "[ustawienia]\nzdjecia=" + QFile::encodeName(other.path()) + "\n"));
     WordDialog next(game.path(), QString());
     QCOMPARE(chooserStart(next), QDir(other.path()).absolutePath());
+}
+
+void tst_workshop::rowTitlesShowWhole()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.resize(940, 560);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setWord(QStringLiteral("przedszkolanka"));
+    QTRY_VERIFY(dialog.row(QStringLiteral("sylabizacja")) && dialog.row(QStringLiteral("sylabizacja"))->isVisible());
+    for (RecordRow *row : dialog.rows()) {
+        auto *title = row->findChild<QLabel *>(QStringLiteral("tytul"));
+        const auto whole = [title] {
+            const QRect room = title->contentsRect();
+            return room.contains(title->fontMetrics().boundingRect(room, Qt::TextWordWrap, title->text()));
+        };
+        QTRY_VERIFY2(whole(), qPrintable(title->text()));
+    }
 }
 
 QTEST_MAIN(tst_workshop)
