@@ -159,7 +159,8 @@ void RecordRow::showState(const QString &text, bool bad)
             shown = QStringLiteral("Zapisane.");
         else if (existing())
             shown = QFileInfo(m_path).isSymLink() ? QStringLiteral("Jest nagranie dołączone do gry.")
-                                                  : QStringLiteral("Jest nagranie.");
+                    : m_bundled.isEmpty()         ? QStringLiteral("Jest nagranie.")
+                                                  : QStringLiteral("Jest Twoje nagranie, zamiast dołączonego do gry.");
         else if (!m_standIn.isEmpty() && QFileInfo::exists(m_standIn))
             shown = QStringLiteral("Gra użyje nagrania całego wyrazu.");
         else
@@ -350,7 +351,7 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
         m_photoNote = new QLabel;
         m_photoNote->setObjectName(QStringLiteral("uwaga-zdjecie"));
         m_photoNote->setWordWrap(true);
-        m_photoNote->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+        m_photoNote->setStyleSheet(QStringLiteral("color: #b45000; font-weight: bold;"));
         m_photoNote->hide();
         left->addWidget(m_photoButton);
         left->addWidget(m_cropper, 1);
@@ -569,7 +570,7 @@ void WordDialog::notePhotoSize()
     const int side = m_cropper->square().width();
     m_photoNote->setVisible(side > 0 && side < MinimumPhotoSide);
     if (m_photoNote->isVisibleTo(this))
-        m_photoNote->setText(QStringLiteral("To zdjęcie jest małe (%1 × %1 px w ramce): w grze będzie rozmyte. "
+        m_photoNote->setText(QStringLiteral("⚠ To zdjęcie jest małe (%1 × %1 px w ramce): w grze będzie rozmyte. "
                                             "Lepiej wybrać zdjęcie, w którym ramka ma co najmniej %2 px.")
                                  .arg(side)
                                  .arg(MinimumPhotoSide));
@@ -697,7 +698,9 @@ bool WordDialog::save()
         stopRecording();
     const QString picture = pictureName();
     if (picture.isEmpty()) {
-        showStatus(QStringLiteral("Nie można zapisać: ") + verdict(), true);
+        QString why = verdict();
+        why[0] = why[0].toLower();
+        showStatus(QStringLiteral("Nie można zapisać: ") + why, true);
         return false;
     }
     QByteArray jpg;
