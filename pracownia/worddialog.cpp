@@ -699,7 +699,8 @@ bool WordDialog::save()
     const QString picture = pictureName();
     if (picture.isEmpty()) {
         QString why = verdict();
-        why[0] = why[0].toLower();
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
         showStatus(QStringLiteral("Nie można zapisać: ") + why, true);
         return false;
     }

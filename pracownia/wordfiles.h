@@ -64,8 +64,8 @@ QString BundledRecording(const QString &work, const QString &path);
 // Puts that link back in place of the parent's file, which goes.
 bool RestoreBundledRecording(const QString &work, const QString &path, QString &error);
 
-// Why picture cannot be a new word of work, in a parent's words (the
-// game's own message for a name it refuses); empty when it can. except is
+// Why picture cannot be a new word of work, in a parent's words (what to
+// change, not the game's start-up message); empty when it can. except is
 // a picture the word may match: the one being renamed.
 QString NameRefusal(const QString &work, const QString &picture, const QString &except = QString());
 
