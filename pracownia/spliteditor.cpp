@@ -124,6 +124,14 @@ void SplitEditor::paintEvent(QPaintEvent *)
         p.setPen(Qt::NoPen);
         p.setBrush(tile);
         p.drawRoundedRect(box, 6, 6);
+        if (m_letters[i].isSpace()) {
+            // No word has one: a space is marked where it is, not shown as an empty tile.
+            p.setBrush(QColor(SpaceColour));
+            p.drawRoundedRect(box, 6, 6);
+            p.setPen(QPen(Qt::white, 3));
+            const QRect mark = box.adjusted(box.width() / 4, box.height() / 2, -box.width() / 4, -box.height() / 4);
+            p.drawPolyline(QPolygon({mark.topLeft(), mark.bottomLeft(), mark.bottomRight(), mark.topRight()}));
+        }
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(box, Qt::AlignCenter, QString(m_letters[i]));
         if (i >= m_breaks.size())

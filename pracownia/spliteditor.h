@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 
@@ -9,6 +10,8 @@ class SplitEditor : public QWidget
 {
     Q_OBJECT
 public:
+    // The tile of a space, which a word may not have.
+    static constexpr QRgb SpaceColour = 0xffc83232;
     explicit SplitEditor(QWidget *parent = nullptr);
     // The letters of syllables, broken where they break.
     void setSyllables(const QStringList &syllables);

@@ -8,6 +8,7 @@
 #include "photo.h"
 #include "platform.h"
 #include "recorder.h"
+#include "settingsfile.h"
 #include "soundengine.h"
 #include "speech.h"
 #include "spliteditor.h"
@@ -17,6 +18,7 @@
 #include "wavfile.h"
 #include "wordfiles.h"
 #include "wordname.h"
+#include "wordnameeditor.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -51,6 +53,27 @@ QString rowTitle(const QString &what, const QString &text)
 
 } // namespace
 
+QString WorkshopSettingsFile()
+{
+    const QString game = UserSettingsFile();
+    return game.isEmpty() ? QString() : QFileInfo(game).dir().filePath(QStringLiteral("pracownia.conf"));
+}
+
+QString LastPhotoFolder()
+{
+    const SettingsRead read = ReadSettingsFiles({WorkshopSettingsFile()});
+    return read.layers.isEmpty() ? QString() : read.layers.first().values.value(QStringLiteral("zdjecia"));
+}
+
+void KeepPhotoFolder(const QString &folder)
+{
+    const QString file = WorkshopSettingsFile();
+    QString ignored;
+    // Only a convenience: a folder that cannot be kept is chosen again next time.
+    if (!file.isEmpty() && folder != LastPhotoFolder())
+        WriteSettingsFile(file, {{QStringLiteral("zdjecia"), folder}}, ignored);
+}
+
 RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &text, const QString &path,
                      const QString &standIn)
     : m_dialog(dialog), m_what(what), m_text(text), m_path(path), m_standIn(standIn)
@@ -59,6 +82,10 @@ RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &tex
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 2, 0 , 2);
     auto *title = new QLabel(rowTitle(what, text));
+    title->setObjectName(QStringLiteral("tytul"));
+    title->setTextFormat(Qt::PlainText);
+    // A long word goes on to a second line (after a space or a hyphen) rather than lose its end.
+    title->setWordWrap(true);
     title->setToolTip(title->text());
     QFont bold = title->font();
     bold.setBold(true);
@@ -86,6 +113,13 @@ RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &tex
     }
     m_stopButton->setEnabled(false);
     m_synthButton->setVisible(!dialog->espeak().isEmpty());
+    // Where the parent's own file took the place of the game's.
+    m_restoreButton = new QPushButton(QStringLiteral("Przywróć nagranie dołączone do gry"));
+    m_restoreButton->setObjectName(QStringLiteral("przywroc"));
+    m_restoreButton->setFocusPolicy(Qt::TabFocus);
+    m_restoreButton->setAutoDefault(false);
+    connect(m_restoreButton, &QPushButton::clicked, this, &RecordRow::restoreBundled);
+    m_bundled = BundledRecording(dialog->work(), m_path);
     layout->addWidget(title, 0, 0);
     layout->addWidget(m_recordButton, 0, 1);
     layout->addWidget(m_stopButton, 0, 2);
@@ -93,6 +127,7 @@ RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &tex
     layout->addWidget(m_synthButton, 0, 4);
     layout->addWidget(m_state, 1, 0, 1, 5);
     layout->addWidget(m_meter, 2, 0, 1, 5);
+    layout->addWidget(m_restoreButton, 3, 0, 1, 5, Qt::AlignLeft);
     layout->setColumnStretch(0, 1);
     connect(m_recordButton, &QPushButton::clicked, this, &RecordRow::record);
     connect(m_stopButton, &QPushButton::clicked, this, &RecordRow::stop);
@@ -124,7 +159,8 @@ void RecordRow::showState(const QString &text, bool bad)
             shown = QStringLiteral("Zapisane.");
         else if (existing())
             shown = QFileInfo(m_path).isSymLink() ? QStringLiteral("Jest nagranie dołączone do gry.")
-                                                  : QStringLiteral("Jest nagranie.");
+                    : m_bundled.isEmpty()         ? QStringLiteral("Jest nagranie.")
+                                                  : QStringLiteral("Jest Twoje nagranie, zamiast dołączonego do gry.");
         else if (!m_standIn.isEmpty() && QFileInfo::exists(m_standIn))
             shown = QStringLiteral("Gra użyje nagrania całego wyrazu.");
         else
@@ -133,6 +169,21 @@ void RecordRow::showState(const QString &text, bool bad)
     m_state->setText(shown);
     m_state->setStyleSheet(bad ? QStringLiteral("color: #b00000;") : QString());
     m_playButton->setEnabled(hasTake() || existing());
+    m_restoreButton->setVisible(!hasTake() && !m_bundled.isEmpty());
+}
+
+void RecordRow::restoreBundled()
+{
+    if (!platform().ask(QStringLiteral("Twoje nagranie (%1) zostanie usunięte, a gra znów użyje nagrania dołączonego "
+                                       "do gry. Przywrócić?")
+                            .arg(title()),
+                        Caption))
+        return;
+    QString error;
+    const bool ok = RestoreBundledRecording(m_dialog->work(), m_path, error);
+    m_bundled = BundledRecording(m_dialog->work(), m_path);
+    m_saved = false;
+    showState(ok ? QString() : QStringLiteral("Nie udało się przywrócić nagrania: ") + error, !ok);
 }
 
 void RecordRow::setQuiet(bool quiet)
@@ -202,7 +253,7 @@ void RecordRow::recorded(Clip clip)
     m_state->setStyleSheet(QString());
     m_playButton->setEnabled(hasTake() || existing());
     QString error;
-    if (!FinishTake(clip, error)) {
+    if (!FinishTake(clip, error, nullptr, Quiet::Room, Reason::Plain)) {
         if (!error.isEmpty())
             error[0] = error[0].toUpper();
         showState(error + (hasTake() ? QStringLiteral(" Poprzednie nagranie zostało.") : QString()), true);
@@ -251,6 +302,7 @@ void RecordRow::markSaved()
     m_take = Clip();
     m_wav.clear();
     m_saved = true;
+    m_bundled = BundledRecording(m_dialog->work(), m_path);
     showState(QString());
     emit takeChanged();
 }
@@ -296,8 +348,15 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
         m_cropper->setMinimumSize(300, 300);
         m_cropper->setPlaceholder(QStringLiteral("Tu pojawi się zdjęcie.\n\nKliknij „Wybierz zdjęcie…” i wybierz zdjęcie "
                                                  "JPG lub PNG, np. z telefonu."));
+        m_photoNote = new QLabel;
+        m_photoNote->setObjectName(QStringLiteral("uwaga-zdjecie"));
+        m_photoNote->setWordWrap(true);
+        m_photoNote->setStyleSheet(QStringLiteral("color: #b45000; font-weight: bold;"));
+        m_photoNote->hide();
         left->addWidget(m_photoButton);
         left->addWidget(m_cropper, 1);
+        left->addWidget(m_photoNote);
+        connect(m_cropper, &SquareCropper::squareChanged, this, &WordDialog::notePhotoSize);
         left->addWidget(new QLabel(QStringLiteral("Przesuń ramkę i zmień jej wielkość (narożniki):\nto, co w ramce, zobaczy dziecko.")));
         connect(m_photoButton, &QPushButton::clicked, this, &WordDialog::choosePhoto);
     }
@@ -315,27 +374,10 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
 
     auto *right = new QVBoxLayout;
     if (picture.isEmpty()) {
-        right->addWidget(new QLabel(QStringLiteral("Wyraz (np. burek):")));
-        m_word = new QLineEdit;
-        m_word->setObjectName(QStringLiteral("wyraz"));
-        QFont f = m_word->font();
-        f.setPointSizeF(f.pointSizeF() * 1.5);
-        m_word->setFont(f);
-        right->addWidget(m_word);
-        right->addWidget(new QLabel(QStringLiteral("Sylaby: kliknij między literami, aby podzielić albo połączyć.")));
-        m_split = new SplitEditor;
-        auto *splitScroll = new QScrollArea;
-        splitScroll->setWidget(m_split);
-        splitScroll->setFrameShape(QFrame::NoFrame);
-        splitScroll->setFixedHeight(m_split->sizeHint().height() + 20);
-        right->addWidget(splitScroll);
-        m_verdict = new QLabel;
-        m_verdict->setObjectName(QStringLiteral("ocena"));
-        m_verdict->setWordWrap(true);
-        right->addWidget(m_verdict);
-        connect(m_word, &QLineEdit::textEdited, this, &WordDialog::wordEdited);
-        connect(m_split, &SplitEditor::splitChanged, this, [this] {
-            updateVerdict();
+        m_name = new WordNameEditor(work);
+        right->addWidget(m_name);
+        connect(m_name, &WordNameEditor::changed, this, [this] {
+            showStatus(QString());
             rebuildRows();
         });
     }
@@ -428,7 +470,6 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
             m_recorder->setDevice(inputs[i]);
     });
     refreshMicrophones();
-    updateVerdict();
     rebuildRows();
     const QRect room = screen()->availableGeometry();
     resize(std::min(940, room.width() - 20), std::min(560, room.height() - 40));
@@ -467,19 +508,18 @@ void WordDialog::refreshMicrophones()
 void WordDialog::choosePhoto()
 {
     // Where the last photo came from, else the pictures folder, else home.
-    static QString lastFolder;
-    QString start = lastFolder;
-    if (start.isEmpty() || !QFileInfo(start).isDir())
-        start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!QFileInfo(start).isDir())
-        start = QDir::homePath();
+    const QString last = LastPhotoFolder();
+    const QString start = ChooserStart(QFileInfo(last).isDir() ? last
+                                                               : QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                       QDir::homePath());
     auto *chooser = new QFileDialog(this, QStringLiteral("Wybierz zdjęcie"), start,
                                     QStringLiteral("Zdjęcia (*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG);;Wszystkie pliki (*)"));
+    chooser->setObjectName(QStringLiteral("wybor-zdjecia"));
     chooser->setFileMode(QFileDialog::ExistingFile);
     MakeChooserSafe(chooser, QDir::homePath());
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        lastFolder = QFileInfo(path).absolutePath();
+        KeepPhotoFolder(QFileInfo(path).absolutePath());
         loadPhoto(path);
     });
     chooser->open();
@@ -495,54 +535,45 @@ bool WordDialog::loadPhoto(const QString &path)
     }
     m_photo = photo;
     m_cropper->setPhoto(photo);
-    m_status->clear();
-    updateVerdict();
+    showStatus(QString());
+    notePhotoSize();
     return true;
 }
 
 void WordDialog::setWord(const QString &typed)
 {
-    m_word->setText(typed);
-    wordEdited();
-}
-
-void WordDialog::wordEdited()
-{
-    const QString typed = Composed(m_word->text().trimmed());
-    // Hyphens typed in are the parent's own split.
-    const QStringList split = typed.contains(u'-') ? typed.split(u'-', Qt::SkipEmptyParts) : SuggestSyllables(typed);
-    m_split->setSyllables(typed.isEmpty() ? QStringList() : split);
-    m_split->parentWidget()->parentWidget()->setFixedHeight(m_split->sizeHint().height() + 20);
-    m_status->clear();
-    updateVerdict();
-    rebuildRows();
+    if (m_name)
+        m_name->setWord(typed);
 }
 
 QString WordDialog::pictureName() const
 {
-    if (!m_picture.isEmpty())
-        return m_picture;
-    if (!m_verdictText.isEmpty() || m_split->syllables().join(QString()).isEmpty())
-        return QString();
-    return m_split->syllables().join(u'-') + QStringLiteral(".jpg");
+    return !m_picture.isEmpty() ? m_picture : m_name->pictureName();
 }
 
-QString WordDialog::verdict() const { return m_verdictText; }
+QString WordDialog::verdict() const { return m_name ? m_name->verdict() : QString(); }
 
-void WordDialog::updateVerdict()
+SplitEditor *WordDialog::splitEditor() const { return m_name ? m_name->splitEditor() : nullptr; }
+
+QLineEdit *WordDialog::wordEdit() const { return m_name ? m_name->wordEdit() : nullptr; }
+
+void WordDialog::showStatus(const QString &text, bool bad)
 {
-    if (!m_split)
-        return;
-    const QString letters = m_split->syllables().join(QString());
-    const QString name = m_split->syllables().join(u'-') + QStringLiteral(".jpg");
-    QString text;
-    if (letters.isEmpty())
-        text = QStringLiteral("Wpisz wyraz.");
-    else
-        text = NameRefusal(m_work, name);
-    m_verdictText = text;
-    m_verdict->setText(text.isEmpty() ? QStringLiteral("✓ Gra przyjmie ten wyraz: %1").arg(name) : text);
-    m_verdict->setStyleSheet(text.isEmpty() ? QStringLiteral("color: #1e8232;") : QStringLiteral("color: #b00000;"));
+    m_status->setText(text);
+    // Why nothing was saved is said where the parent looks after "Zapisz", in the verdict's red.
+    m_status->setStyleSheet(bad ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
+}
+
+void WordDialog::notePhotoSize()
+{
+    // The game shows a picture PictureSide wide: a small photo comes out blurred.
+    const int side = m_cropper->square().width();
+    m_photoNote->setVisible(side > 0 && side < MinimumPhotoSide);
+    if (m_photoNote->isVisibleTo(this))
+        m_photoNote->setText(QStringLiteral("⚠ To zdjęcie jest małe (%1 × %1 px w ramce): w grze będzie rozmyte. "
+                                            "Lepiej wybrać zdjęcie, w którym ramka ma co najmniej %2 px.")
+                                 .arg(side)
+                                 .arg(MinimumPhotoSide));
 }
 
 void WordDialog::rebuildRows()
@@ -667,28 +698,42 @@ bool WordDialog::save()
         stopRecording();
     const QString picture = pictureName();
     if (picture.isEmpty()) {
-        m_status->setText(QStringLiteral("Nie można zapisać: ") + m_verdictText);
+        QString why = verdict();
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        showStatus(QStringLiteral("Nie można zapisać: ") + why, true);
         return false;
     }
     QByteArray jpg;
     if (m_picture.isEmpty() && !m_pictureSaved) {
         if (m_photo.isNull()) {
-            m_status->setText(QStringLiteral("Nie można zapisać: wybierz zdjęcie."));
+            showStatus(QStringLiteral("Nie można zapisać: wybierz zdjęcie (przycisk „Wybierz zdjęcie…”)."), true);
             return false;
         }
         jpg = EncodePicture(SquarePicture(m_photo, m_cropper->square()));
         if (jpg.isEmpty()) {
-            m_status->setText(QStringLiteral("Nie udało się przygotować obrazka z tego zdjęcia; wybierz inne zdjęcie."));
+            showStatus(QStringLiteral("Nie udało się przygotować obrazka z tego zdjęcia; wybierz inne zdjęcie."), true);
             return false;
         }
     }
     QList<RecordingFile> files;
     QStringList replaced;
+    bool bundled = false;
     for (RecordRow *row : m_rows)
         if (row->hasTake()) {
             files.append({row->path(), row->wav(), row->existing()});
-            if (row->existing())
-                replaced << QFileInfo(row->path()).fileName();
+            if (!row->existing())
+                continue;
+            QString line = QStringLiteral("• ") + row->title();
+            // A syllable's recording is heard in every word with that syllable.
+            QStringList words = row->objectName() == u"sylaba" ? WordsWithSyllable(m_work, row->text(), picture)
+                                                                 : QStringList();
+            if (words.size() > 8)
+                words = words.mid(0, 8) << QStringLiteral("…");
+            if (!words.isEmpty())
+                line += QStringLiteral(" – słychać ją też w: ") + words.join(QStringLiteral(", "));
+            replaced << line;
+            bundled = bundled || QFileInfo(row->path()).isSymLink();
         }
     // The folder as it is now, not as this window found it: one question
     // for a word that appeared meanwhile, and nothing for a word now gone.
@@ -708,12 +753,13 @@ bool WordDialog::save()
         replaced.clear();
     }
     if (!replaced.isEmpty()
-        && !platform().ask(QStringLiteral("Nowe nagrania zastąpią te, które już są: %1.\n"
-                                          "Nagranie sylaby słychać we wszystkich wyrazach z tą sylabą. Nagrania dołączone "
-                                          "do gry pozostaną w pakiecie; gra użyje Twoich. Zastąpić?")
-                               .arg(replaced.join(QStringLiteral(", "))),
+        && !platform().ask(QStringLiteral("Nowe nagrania zastąpią te, które już są:\n%1\n%2Zastąpić?")
+                               .arg(replaced.join(u'\n'),
+                                    bundled ? QStringLiteral("Nagrania dołączone do gry zostaną w pakiecie; wrócisz do nich "
+                                                             "przyciskiem „Przywróć nagranie dołączone do gry”.\n")
+                                            : QString()),
                            Caption)) {
-        m_status->setText(QStringLiteral("Nic nie zapisano."));
+        showStatus(QStringLiteral("Nic nie zapisano."));
         return false;
     }
     QStringList missing;
@@ -724,7 +770,7 @@ bool WordDialog::save()
         && !platform().ask(QStringLiteral("Brakuje nagrań: %1.\nW tych miejscach gra będzie milczeć. Zapisać mimo to?")
                                .arg(missing.join(QStringLiteral(", "))),
                            Caption)) {
-        m_status->setText(QStringLiteral("Nic nie zapisano."));
+        showStatus(QStringLiteral("Nic nie zapisano."));
         return false;
     }
     QStringList written;
@@ -736,9 +782,8 @@ bool WordDialog::save()
     if (written.contains(QDir(PackLayout::resourcesOf(m_work)).filePath(picture)))
         m_pictureSaved = true;
     // Recordings written under this name tie the word to it.
-    if (m_word && !written.isEmpty()) {
-        m_word->setEnabled(false);
-        m_split->setEnabled(false);
+    if (m_name && !written.isEmpty()) {
+        m_name->setEnabled(false);
         m_photoButton->setEnabled(!m_pictureSaved);
     }
     // The program is ending: nothing to ask, nothing to show.
@@ -751,16 +796,15 @@ bool WordDialog::save()
         return false;
     }
     if (!ok) {
-        m_status->setText(QStringLiteral("Nie udało się zapisać wszystkiego: %1\nTo, czego nie zapisano, nadal tu jest: "
-                                         "zwolnij miejsce albo wybierz inny folder i kliknij „Zapisz” jeszcze raz.")
-                              .arg(error));
-        m_status->setStyleSheet(QStringLiteral("color: #b00000;"));
+        showStatus(QStringLiteral("Nie udało się zapisać wszystkiego: %1\nTo, czego nie zapisano, nadal tu jest: "
+                                  "zwolnij miejsce albo wybierz inny folder i kliknij „Zapisz” jeszcze raz.")
+                       .arg(error),
+                   true);
         platform().messageBox(QStringLiteral("Nie udało się zapisać wszystkiego:\n") + error, Caption, Platform::MbError);
         return false;
     }
     m_savedPicture = picture;
-    m_status->setStyleSheet(QString());
-    m_status->setText(QStringLiteral("Zapisano."));
+    showStatus(QStringLiteral("Zapisano."));
     return true;
 }
 

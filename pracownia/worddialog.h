@@ -18,6 +18,7 @@ class Recorder;
 class SplitEditor;
 class SquareCropper;
 class WordDialog;
+class WordNameEditor;
 
 // One recording of a word (the whole word, a syllable, the word said
 // syllable by syllable): recorded, played back, recorded again, or said by
@@ -61,12 +62,15 @@ public:
     QPushButton *stopButton() const { return m_stopButton; }
     QPushButton *playButton() const { return m_playButton; }
     QPushButton *synthButton() const { return m_synthButton; }
+    QPushButton *restoreButton() const { return m_restoreButton; }
 
 signals:
     void takeChanged();
 
 private:
     void setTake(const Clip &clip);
+    // The game's own recording back in place of the parent's.
+    void restoreBundled();
     void showState(const QString &text, bool bad = false);
 
     WordDialog *m_dialog;
@@ -83,6 +87,8 @@ private:
     QPushButton *m_stopButton;
     QPushButton *m_playButton;
     QPushButton *m_synthButton;
+    QPushButton *m_restoreButton;
+    QString m_bundled;  // the pack's file the parent's own replaced
     bool m_saved = false;
     bool m_heard = false;
     bool m_speaking = false;
@@ -90,6 +96,16 @@ private:
     bool m_microphone = false;
     int m_takeNumber = 0;
 };
+
+// The workshop's own settings, beside the game's but never read by it
+// ("pracownia.conf"): the folder the last photo came from.
+QString WorkshopSettingsFile();
+QString LastPhotoFolder();
+void KeepPhotoFolder(const QString &folder);
+
+// Under this side (in the photo's pixels) a picture the game shows at
+// PictureSide comes out blurred: the parent is told.
+constexpr int MinimumPhotoSide = 400;
 
 // A new word from a photo, or the recordings of a word that is there.
 class WordDialog : public QDialog
@@ -109,9 +125,10 @@ public:
     QString verdict() const;
     QList<RecordRow *> rows() const { return m_rows; }
     RecordRow *row(const QString &what) const;
-    SplitEditor *splitEditor() const { return m_split; }
+    SplitEditor *splitEditor() const;
     SquareCropper *cropper() const { return m_cropper; }
-    QLineEdit *wordEdit() const { return m_word; }
+    QLineEdit *wordEdit() const;
+    WordNameEditor *nameEditor() const { return m_name; }
     QComboBox *microphones() const { return m_microphones; }
     // Whatever was made and not saved: a photo or a take.
     bool unsaved() const;
@@ -119,6 +136,7 @@ public:
     bool save();
     QString savedPicture() const { return m_savedPicture; }
     QString espeak() const { return m_espeak; }
+    QString work() const { return m_work; }
     QString scratch() const { return m_scratch.path(); }
 
     // The one microphone, lent to a row at a time.
@@ -131,11 +149,11 @@ public slots:
     void done(int result) override;
 
 private:
-    void wordEdited();
     void rebuildRows();
     void rebuildRowsOnce();
     void refreshMicrophones();
-    void updateVerdict();
+    void showStatus(const QString &text, bool bad = false);
+    void notePhotoSize();
     void rowsListen();
 
     QString m_work;
@@ -147,9 +165,8 @@ private:
     ScratchFolder m_scratch;
     SquareCropper *m_cropper = nullptr;
     QPushButton *m_photoButton = nullptr;
-    QLineEdit *m_word = nullptr;
-    SplitEditor *m_split = nullptr;
-    QLabel *m_verdict = nullptr;
+    WordNameEditor *m_name = nullptr;
+    QLabel *m_photoNote = nullptr;
     QComboBox *m_microphones = nullptr;
     QLabel *m_status = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
@@ -157,7 +174,6 @@ private:
     QList<RecordRow *> m_rows;
     Recorder *m_recorder = nullptr;
     RecordRow *m_recordingRow = nullptr;
-    QString m_verdictText;
     QList<QAudioDevice> m_inputs;
     // Takes of rows a changed word took away, by path and text.
     QHash<QString, Clip> m_takes;

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "packcheck.h"
 #include "packlayout.h"
+#include "regularfile.h"
 #include "userfolder.h"
 #include "wavfile.h"
 #include "wordname.h"
@@ -168,6 +169,80 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
     return true;
 }
 
+namespace {
+
+// One recording carried over to a word's new name.
+struct Carry
+{
+    QString from;
+    QString to;
+    bool keep = false;  // another word still hears the old one: a copy
+};
+
+struct RenamePlan
+{
+    QList<Carry> carried;
+    QStringList lost;
+};
+
+// The words (picture stems) of work whose syllables include syllable, but picture's.
+QStringList wordsWith(const QString &work, const QString &syllable, const QString &picture)
+{
+    QStringList words;
+    const QString resources = PackLayout::resourcesOf(work);
+    QStringList pictures = ListPictures(resources);
+    // A hidden word keeps its syllables for when it comes back.
+    for (QString entry : ReadHiddenList(work)) {
+        if (!entry.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+            entry += QStringLiteral(".jpg");
+        if (PictureNamed(pictures, entry).isEmpty())
+            pictures << entry;
+    }
+    for (const QString &p : pictures)
+        if (p != picture && SplitSyllables(Composed(p)).contains(syllable))
+            words << StripExtension(Composed(p));
+    return words;
+}
+
+// What renaming picture to newPicture does to its recordings: those whose
+// letters still fit, in another letter case ("Przed" and "przed"), go with
+// it; the whole word's stays when only the split changes; what no longer
+// fits the word is lost, but a syllable's, which may serve other words.
+RenamePlan renamePlan(const QString &work, const QString &picture, const QString &newPicture)
+{
+    const QString resources = PackLayout::resourcesOf(work);
+    const QList<PackReport::Recording> from = RecordingsOf(picture, work, resources);
+    const QList<PackReport::Recording> to = RecordingsOf(newPicture, work, resources);
+    const QStringList oldSyllables = SplitSyllables(Composed(picture));
+    const QStringList newSyllables = SplitSyllables(Composed(newPicture));
+    const bool sameLetters = oldSyllables.join(QString()).toLower() == newSyllables.join(QString()).toLower();
+    const bool sameSplit = sameLetters && oldSyllables.join(u'-').toLower() == newSyllables.join(u'-').toLower();
+    RenamePlan plan;
+    const auto carry = [&](const QString &a, const QString &b, bool fits, bool keep) {
+        const QFileInfo there(a);
+        if (a == b || (!there.exists() && !there.isSymLink()))
+            return;
+        const QFileInfo target(b);
+        if (fits && !target.exists() && !target.isSymLink())
+            plan.carried.append({a, b, keep || !ownFile(a)});
+        else if (!keep && ownFile(a))
+            plan.lost << a;
+    };
+    carry(from.first().path, to.first().path, sameLetters, false);
+    carry(from.last().path, to.last().path, sameSplit, false);
+    for (const QString &syllable : newSyllables)
+        for (const QString &old : oldSyllables)
+            if (old != syllable && old.toLower() == syllable.toLower()) {
+                const PackLayout layout(work, resources);
+                carry(layout.syllable(old), layout.syllable(syllable), true,
+                      !wordsWith(work, old, picture).isEmpty() || newSyllables.contains(old));
+                break;
+            }
+    return plan;
+}
+
+} // namespace
+
 bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error)
 {
     if (!plainName(picture, error) || !plainName(newPicture, error))
@@ -178,36 +253,64 @@ bool RenameWord(const QString &work, const QString &picture, const QString &newP
         error = QStringLiteral("%1 nie jest własnym obrazkiem w folderze %2").arg(picture, native(resources));
         return false;
     }
-    const QStringList oldRecordings = ownRecordings(work, picture);
-    const QStringList newRecordings = ownRecordings(work, newPicture);
-    // The whole word still fits when only its split changes; the word said
-    // syllable by syllable never does.
-    const bool sameWord = oldRecordings.first() == newRecordings.first();
+    const RenamePlan plan = renamePlan(work, picture, newPicture);
     const QString to = QDir(resources).filePath(newPicture);
     if (!RenameNew(from, to, error))
         return false;
-    for (int i = sameWord ? 1 : 0; i < oldRecordings.size(); ++i)
-        if (ownFile(oldRecordings[i]))
-            QFile::remove(oldRecordings[i]);
+    // The picture has its new name: what cannot follow it is said, the rest goes on.
+    QStringList failed;
+    for (const Carry &c : plan.carried) {
+        QString why;
+        const QFileInfo old(c.from);
+        bool ok = false;
+        if (old.isSymLink())
+            ok = QFile::link(old.symLinkTarget(), c.to);
+        else if (c.keep) {
+            QFile file;
+            ok = OpenRegularFile(file, c.from) && WriteNewFile(c.to, file.readAll(), why);
+        }
+        else
+            ok = RenameNew(c.from, c.to, why);
+        if (!ok)
+            failed << QFileInfo(c.from).fileName();
+    }
+    for (const QString &path : plan.lost)
+        QFile::remove(path);
+    if (!failed.isEmpty()) {
+        error = QStringLiteral("nazwa jest zmieniona, ale tych nagrań nie udało się przenieść: %1")
+                    .arg(failed.join(QStringLiteral(", ")));
+        return false;
+    }
     return true;
 }
 
 QStringList RecordingsLostByRename(const QString &work, const QString &picture, const QString &newPicture)
 {
-    const QStringList oldRecordings = ownRecordings(work, picture);
-    const bool sameWord = oldRecordings.first() == ownRecordings(work, newPicture).first();
-    QStringList lost;
-    for (int i = sameWord ? 1 : 0; i < oldRecordings.size(); ++i)
-        if (ownFile(oldRecordings[i]))
-            lost << oldRecordings[i];
-    return lost;
+    return renamePlan(work, picture, newPicture).lost;
+}
+
+QStringList WordsWithSyllable(const QString &work, const QString &syllable, const QString &except)
+{
+    return wordsWith(work, syllable, except);
 }
 
 QString NameRefusal(const QString &work, const QString &picture, const QString &except)
 {
-    const QString message = PictureNameMessage(picture);
-    if (!message.isEmpty())
-        return QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The game's own message is for a folder it starts with; a parent making
+    // a word is told what to change.
+    const QString stem = StripExtension(picture);
+    if (std::any_of(stem.begin(), stem.end(), [](QChar ch) { return ch.isSpace(); }))
+        return QStringLiteral("W wyrazie nie może być spacji: wpisz jeden wyraz.");
+    switch (CheckPictureName(picture)) {
+    case NameVerdict::BadName:
+        return QStringLiteral("Każda sylaba musi mieć litery: bez łącznika na początku, na końcu ani dwóch obok siebie.");
+    case NameVerdict::TooManySyllables:
+        return QStringLiteral("Najwyżej %1 sylab (tu jest %2): połącz niektóre sylaby.")
+            .arg(MaxSyllables)
+            .arg(CountSyllables(picture));
+    case NameVerdict::Ok:
+        break;
+    }
     if (!LooksLikeAWord(picture))
         return QStringLiteral("Wyraz może mieć tylko litery i musi mieć samogłoskę.");
     if (IsGameSound(picture))
@@ -250,20 +353,11 @@ bool RemoveWord(const QString &work, const QString &picture, QString &error)
     for (const QString &r : ownRecordings(work, picture))
         if (ownFile(r))
             QFile::remove(r);
-    QStringList others;
-    for (const QString &p : ListPictures(resources))
-        others << SplitSyllables(Composed(p));
-    // A hidden word keeps its syllables for when it comes back.
-    for (QString entry : ReadHiddenList(work)) {
-        if (!entry.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
-            entry += QStringLiteral(".jpg");
-        others << SplitSyllables(Composed(entry));
-    }
     for (const PackReport::Recording &r : RecordingsOf(picture, work, resources)) {
         if (!r.what.startsWith(QStringLiteral("sylaba ")))
             continue;
         const QString syllable = r.what.mid(7);
-        if (!others.contains(syllable) && ownFile(r.path) && r.path != ownRecordings(work, picture).first())
+        if (ownFile(r.path) && wordsWith(work, syllable, picture).isEmpty() && r.path != ownRecordings(work, picture).first())
             QFile::remove(r.path);
     }
     return true;
@@ -283,4 +377,52 @@ int RemoveUnusedRecordings(const QString &work, const QStringList &paths, QStrin
             error = QStringLiteral("Nie mogę usunąć %1").arg(native(path));
     }
     return removed;
+}
+
+namespace {
+
+// The pack whose files work shows through links: the installed game's, or
+// where the links of a folder made the same way lead.
+QString packOf(const QString &work)
+{
+    if (IsInstalledWorkingFolder(work))
+        return InstalledPackFolder();
+    for (const char *sub : {"Sylaby", "Sylabizacja", "Zasoby"})
+        for (const QFileInfo &entry : QDir(work + u'/' + QLatin1String(sub)).entryInfoList(QDir::Files | QDir::System)) {
+            if (!entry.isSymLink())
+                continue;
+            const QFileInfo target(entry.symLinkTarget());
+            if (target.dir().dirName() == QLatin1String(sub) && target.isFile()) {
+                QDir pack = target.dir();
+                if (pack.cdUp() && QFileInfo(PackLayout::resourcesOf(pack.path())).isDir())
+                    return pack.canonicalPath();
+            }
+        }
+    return QString();
+}
+
+} // namespace
+
+QString BundledRecording(const QString &work, const QString &path)
+{
+    const QFileInfo file(path);
+    const QString sub = file.dir().dirName();
+    if (!ownFile(path) || (sub != u"Sylaby" && sub != u"Sylabizacja" && sub != u"Zasoby")
+        || file.dir().canonicalPath() != QDir(work + u'/' + sub).canonicalPath())
+        return QString();
+    const QString pack = packOf(work);
+    if (pack.isEmpty())
+        return QString();
+    const QFileInfo bundled(pack + u'/' + sub + u'/' + file.fileName());
+    return bundled.isFile() && !bundled.isSymLink() ? bundled.canonicalFilePath() : QString();
+}
+
+bool RestoreBundledRecording(const QString &work, const QString &path, QString &error)
+{
+    const QString bundled = BundledRecording(work, path);
+    if (bundled.isEmpty()) {
+        error = QStringLiteral("Gra nie ma własnego nagrania %1.").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    return ReplaceWithLink(path, bundled, error);
 }

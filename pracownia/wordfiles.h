@@ -56,15 +56,29 @@ QString WordOnDisk(const QString &work, const QString &picture);
 QString WordChangedOnDisk(const QString &work, const QString &picture, bool isNew);
 
 // A word of the parent's own under a new name (never over another file).
-// Its recordings that no longer fit go: the word said syllable by syllable
-// always, the whole word when its letters change; the syllables' own
-// recordings stay, they may serve other words.
+// Its recordings go with it where they still fit: all of them when only the
+// letter case changes ("Burek" to "burek"); the whole word's when only the
+// split changes, and the syllables' whose letters stay. A syllable's
+// recording another word hears is copied, not moved. What no longer fits the
+// word goes (the whole word's, the word said syllable by syllable); a
+// syllable's stays, it may serve other words.
 bool RenameWord(const QString &work, const QString &picture, const QString &newPicture, QString &error);
 // The parent's recordings that renaming removes.
 QStringList RecordingsLostByRename(const QString &work, const QString &picture, const QString &newPicture);
 
-// Why picture cannot be a new word of work, in a parent's words (the
-// game's own message for a name it refuses); empty when it can. except is
+// The words of work (picture names without ".jpg", hidden ones too) in
+// which syllable is heard, but except's.
+QStringList WordsWithSyllable(const QString &work, const QString &syllable, const QString &except = QString());
+
+// The pack's file that path, a recording in work, showed before the
+// parent's own file took its place (SaveWord replaces the link); empty when
+// path is no file of the parent's or the pack has nothing under its name.
+QString BundledRecording(const QString &work, const QString &path);
+// Puts that link back in place of the parent's file, which goes.
+bool RestoreBundledRecording(const QString &work, const QString &path, QString &error);
+
+// Why picture cannot be a new word of work, in a parent's words (what to
+// change, not the game's start-up message); empty when it can. except is
 // a picture the word may match: the one being renamed.
 QString NameRefusal(const QString &work, const QString &picture, const QString &except = QString());
 

@@ -10,6 +10,7 @@
 #include "worddialog.h"
 #include "wordmodel.h"
 #include "wordname.h"
+#include "wordnameeditor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <QLockFile>
 #include <QTimer>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -600,17 +600,17 @@ void WorkshopWindow::renameWord()
     const QString picture = currentPicture();
     if (picture.isEmpty() || m_readOnly || !stillThere(picture))
         return;
-    bool ok = false;
-    const QString typed = QInputDialog::getText(this, QStringLiteral("Zmień nazwę"),
-                                                QStringLiteral("Nowa nazwa: sylaby rozdzielone łącznikami (np. bu-rek)"),
-                                                QLineEdit::Normal, StripExtension(picture), &ok)
-                              .trimmed();
-    if (!ok || typed.isEmpty() || typed == StripExtension(picture))
+    auto *dialog = new RenameDialog(m_model->work(), picture, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { rename(dialog->picture(), dialog->newPicture()); });
+    dialog->open();
+}
+
+void WorkshopWindow::rename(const QString &picture, const QString &renamed)
+{
+    if (renamed.isEmpty() || m_readOnly || !stillThere(picture))
         return;
-    QString stem = Composed(typed);
-    if (stem.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
-        stem.chop(4);
-    const QString renamed = stem + QStringLiteral(".jpg");
+    // Checked again: the folder may have changed while the dialog was open.
     QString error = NameRefusal(m_model->work(), renamed, picture);
     const QStringList lost = error.isEmpty() ? RecordingsLostByRename(m_model->work(), picture, renamed) : QStringList();
     if (!lost.isEmpty()) {

@@ -61,6 +61,8 @@ private:
     QString folderStamp() const;
     void folderChanged();
     void showStatus();
+    // picture under the name the parent chose for it.
+    void rename(const QString &picture, const QString &renamed);
 
     WordModel *m_model;
     QListView *m_grid;

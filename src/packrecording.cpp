@@ -38,7 +38,7 @@ float roomThreshold(const std::vector<float> &samples, int rate)
 
 } // namespace
 
-bool FinishTake(Clip &clip, QString &error, Levels *levels, Quiet quiet)
+bool FinishTake(Clip &clip, QString &error, Levels *levels, Quiet quiet, Reason reason)
 {
     Clip work = clip;
     if (!ToPackRate(work, error))
@@ -47,9 +47,10 @@ bool FinishTake(Clip &clip, QString &error, Levels *levels, Quiet quiet)
     AddMargins(work);
     const double read = Loudness(work);
     if (read < QuietestLevel) {
-        error = QStringLiteral("nagranie jest zbyt ciche albo zbyt krótkie (%1); "
-                               "nagraj je jeszcze raz, bliżej mikrofonu")
-                    .arg(LevelText(read));
+        error = reason == Reason::WithLevel ? QStringLiteral("nagranie jest zbyt ciche albo zbyt krótkie (%1); "
+                                                             "nagraj je jeszcze raz, bliżej mikrofonu")
+                                                  .arg(LevelText(read))
+                                            : QStringLiteral("za cicho albo za krótko; nagraj jeszcze raz, bliżej mikrofonu");
         return false;
     }
     EvenLoudness(work);

@@ -28,4 +28,7 @@ enum class Quiet
 // capital of the caller's), for a rate out of range or a sound quieter than
 // QuietestLevel ("nagraj je jeszcze raz, bliżej mikrofonu"); clip is
 // changed only on success, so a refused take can still be played back.
-bool FinishTake(Clip &clip, QString &error, Levels *levels = nullptr, Quiet quiet = Quiet::Room);
+// The pack tool's reason gives the level in LUFS; a parent's says "za cicho".
+enum class Reason { WithLevel, Plain };
+bool FinishTake(Clip &clip, QString &error, Levels *levels = nullptr, Quiet quiet = Quiet::Room,
+                Reason reason = Reason::WithLevel);

@@ -171,6 +171,42 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, 
 #endif
 }
 
+bool ReplaceWithLink(const QString &path, const QString &target, QString &error)
+{
+    const QFileInfo place(path);
+#ifdef Q_OS_UNIX
+    const QByteArray to = QFile::encodeName(target);
+    for (int tries = 0;; ++tries) {
+        const QString temp = place.dir().filePath(QStringLiteral(".%1.%2").arg(place.fileName()).arg(
+            QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        const QByteArray t = QFile::encodeName(temp);
+        if (::symlink(to.constData(), t.constData()) != 0) {
+            if (errno == EEXIST && tries < 10)
+                continue;
+            error = cannotWrite(path, errno);
+            return false;
+        }
+        if (::rename(t.constData(), QFile::encodeName(path).constData()) != 0) {
+            const int failure = errno;
+            ::unlink(t.constData());
+            error = cannotWrite(path, failure);
+            return false;
+        }
+        return true;
+    }
+#else
+    if ((place.exists() || place.isSymLink()) && !QFile::remove(path)) {
+        error = cannotWrite(path, EACCES);
+        return false;
+    }
+    if (!QFile::link(target, path)) {
+        error = cannotWrite(path, EACCES);
+        return false;
+    }
+    return true;
+#endif
+}
+
 bool WriteNewWav(const QString &path, const std::vector<float> &samples, int rate, QString &error)
 {
     const QByteArray wav = EncodeWav16(samples, rate);

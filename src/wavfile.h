@@ -23,6 +23,11 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error);
 // is true: the old one stays whole until the new one is.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, QString &error);
 
+// path made a link to target (a bundled file given back), in the same way:
+// the link is made beside it under a passing name and renamed over path, so
+// that path is the old file or the link, never nothing.
+bool ReplaceWithLink(const QString &path, const QString &target, QString &error);
+
 // from renamed to, only if nothing holds that name; false, with the target's
 // path and the reason, otherwise.
 bool RenameNew(const QString &from, const QString &to, QString &error);

@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "clip.h"
+#include "filechooser.h"
 #include "loudness.h"
 #include "packcheck.h"
 #include "recorder.h"
@@ -13,9 +14,12 @@
 #include "worddialog.h"
 #include "wordfiles.h"
 #include "wordmodel.h"
+#include "wordnameeditor.h"
 #include "workshopwindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,13 +37,19 @@ namespace {
 
 // A second of a 440 Hz tone between short silences, as 16-bit mono WAV;
 // at the pack's loudness by default.
-QByteArray toneWav(float amplitude = 0.15f)
+Clip toneClip(float amplitude = 0.15f)
 {
     std::vector<float> samples(2205, 0.f);
     for (int i = 0; i < 22050; ++i)
         samples.push_back(amplitude * float(std::sin(2 * M_PI * 440 * i / 22050.0)));
     samples.insert(samples.end(), 2205, 0.f);
-    return EncodeWav16(samples, 22050);
+    return {samples, 22050};
+}
+
+QByteArray toneWav(float amplitude = 0.15f)
+{
+    const Clip tone = toneClip(amplitude);
+    return EncodeWav16(tone.samples, tone.rate);
 }
 
 [[nodiscard]] bool photo(const QString &path, QSize size = {640, 480})
@@ -98,6 +108,17 @@ private slots:
     void microphoneUnpluggedMidTake();
     void typingDuringATake();
     void scratchFoldersGoEveryWayOut();
+    void renameCarriesRecordingsThatFit_data();
+    void renameCarriesRecordingsThatFit();
+    void renameSplitsByClicks();
+    void newWordIsLowerCaseUnlessKept();
+    void spaceIsMarkedInTheSplit();
+    void replaceQuestionNamesTheWords();
+    void restoresABundledRecording();
+    void tooQuietTakeSaysSoPlainly();
+    void photoProblemsAreShown();
+    void photoFolderKeptBetweenRuns();
+    void rowTitlesShowWhole();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -251,8 +272,9 @@ void tst_workshop::wordIsCheckedLive_data()
     QTest::newRow("suggested split") << "truskawka" << "tru-skaw-ka.jpg" << "";
     QTest::newRow("polish letters") << "żółw" << "żółw.jpg" << "";
     QTest::newRow("typed split kept") << "tru-ska-wka" << "tru-ska-wka.jpg" << "";
-    QTest::newRow("a space: the game's rule") << "ma ma" << "" << "Wykryto błędną nzwę obrazka";
-    QTest::newRow("too many syllables") << "ba-ba-ba-ba-ba-ba-ba-ba-ba-ba-ba" << "" << "zbyt dużą liczbę sylab (11)";
+    QTest::newRow("a space") << "ma ma" << "" << "W wyrazie nie może być spacji";
+    QTest::newRow("a space by a hyphen") << "Miś- U-sza-tek" << "" << "W wyrazie nie może być spacji";
+    QTest::newRow("too many syllables") << "ba-ba-ba-ba-ba-ba-ba-ba-ba-ba-ba" << "" << "Najwyżej 10 sylab (tu jest 11)";
     QTest::newRow("a digit") << "kot1" << "" << "tylko litery";
     QTest::newRow("a path") << "../kot" << "" << "tylko litery";
     QTest::newRow("no vowel") << "brr" << "" << "samogłoskę";
@@ -272,6 +294,8 @@ void tst_workshop::wordIsCheckedLive()
     dialog.setWord(typed);
     QCOMPARE(dialog.pictureName(), picture);
     QVERIFY2(dialog.verdict().contains(says), qPrintable(dialog.verdict()));
+    // The game's start-up message is the game's; the parent is told what to change.
+    QVERIFY2(!dialog.verdict().contains(QStringLiteral("uruchom")), qPrintable(dialog.verdict()));
     // A word the game takes has a row for each of its recordings.
     if (!picture.isEmpty()) {
         const int syllables = int(picture.count(u'-')) + 1;
@@ -610,6 +634,286 @@ void tst_workshop::scratchFoldersGoEveryWayOut()
     QVERIFY(QFileInfo(folder(1, QStringLiteral("bbbbbb"))).isDir());
     QVERIFY(QFileInfo(temp.filePath(QStringLiteral("inny-%1-cccccc").arg(dead))).isDir());
     QVERIFY(QFileInfo(folder(dead, QStringLiteral("link00"))).isSymLink());
+}
+
+void tst_workshop::renameCarriesRecordingsThatFit_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("others");  // more words of the parent's
+    QTest::addColumn<QStringList>("there");   // after the rename, with the recording's sound
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QStringList>("lost");    // as the parent is told before
+    const QStringList oldOnes = {"Zasoby/Przedszkole.wav", "Sylaby/Przed.wav", "Sylabizacja/Przed-szko-le.wav"};
+    QTest::newRow("letter case only")
+        << "przed-szko-le.jpg" << QStringList()
+        << QStringList({"Zasoby/przedszkole.wav", "Sylaby/przed.wav", "Sylaby/szko.wav", "Sylaby/le.wav",
+                        "Sylabizacja/przed-szko-le.wav"})
+        << oldOnes << QStringList();
+    QTest::newRow("letter case and split")
+        << "przed-szkole.jpg" << QStringList()
+        << QStringList({"Zasoby/przedszkole.wav", "Sylaby/przed.wav", "Sylaby/szko.wav", "Sylaby/le.wav"})
+        << oldOnes << QStringList({"Sylabizacja/Przed-szko-le.wav"});
+    QTest::newRow("a syllable another word hears")
+        << "przed-szko-le.jpg" << QStringList({"Przed-po-łu-dnie.jpg"})
+        << QStringList({"Zasoby/przedszkole.wav", "Sylaby/przed.wav", "Sylaby/Przed.wav", "Sylabizacja/przed-szko-le.wav"})
+        << QStringList({"Zasoby/Przedszkole.wav", "Sylabizacja/Przed-szko-le.wav"}) << QStringList();
+    QTest::newRow("other letters")
+        << "przed-szko-la.jpg" << QStringList()
+        << QStringList({"Sylaby/przed.wav", "Sylaby/szko.wav", "Sylaby/le.wav"})
+        << QStringList({"Zasoby/Przedszkole.wav", "Zasoby/przedszkola.wav", "Sylabizacja/Przed-szko-le.wav",
+                        "Sylabizacja/przed-szko-la.wav", "Sylaby/Przed.wav"})
+        << QStringList({"Zasoby/Przedszkole.wav", "Sylabizacja/Przed-szko-le.wav"});
+}
+
+void tst_workshop::renameCarriesRecordingsThatFit()
+{
+    QFETCH(QString, to);
+    QFETCH(QStringList, others);
+    QFETCH(QStringList, there);
+    QFETCH(QStringList, gone);
+    QFETCH(QStringList, lost);
+    GameFolder game(QStringList({"Przed-szko-le.jpg"}) + others);
+    const QString w = game.path() + u'/';
+    // Each recording a sound of its own, to tell where it went.
+    const QStringList files = {"Zasoby/Przedszkole.wav", "Sylaby/Przed.wav", "Sylaby/szko.wav", "Sylaby/le.wav",
+                               "Sylabizacja/Przed-szko-le.wav"};
+    QHash<QString, QByteArray> sound;
+    for (int i = 0; i < files.size(); ++i) {
+        QVERIFY(QDir().mkpath(QFileInfo(w + files[i]).path()));
+        sound[QFileInfo(files[i]).fileName().toLower()] = toneWav(0.05f + 0.05f * float(i));
+        QVERIFY(WriteFile(w + files[i], sound[QFileInfo(files[i]).fileName().toLower()]));
+    }
+    QStringList told;
+    for (const QString &path : RecordingsLostByRename(game.path(), QStringLiteral("Przed-szko-le.jpg"), to))
+        told << QDir(game.path()).relativeFilePath(path);
+    QCOMPARE(told, lost);
+    QString error;
+    QVERIFY2(RenameWord(game.path(), QStringLiteral("Przed-szko-le.jpg"), to, error), qPrintable(error));
+    QVERIFY(QFileInfo::exists(game.zasoby() + u'/' + to));
+    for (const QString &f : there)
+        QVERIFY2(ReadFile(w + f) == sound.value(QFileInfo(f).fileName().toLower()), qPrintable(f));
+    for (const QString &f : gone)
+        QVERIFY2(!QFileInfo::exists(w + f), qPrintable(f));
+}
+
+void tst_workshop::renameSplitsByClicks()
+{
+    GameFolder game({QStringLiteral("Bu-rek.jpg")});
+    const QString w = game.path();
+    QVERIFY(WriteFile(w + QStringLiteral("/Zasoby/Burek.wav"), toneWav()));
+    WorkshopWindow window;
+    QVERIFY(window.openFolder(w));
+    window.selectPicture(QStringLiteral("Bu-rek.jpg"));
+    window.findChild<QPushButton *>(QStringLiteral("zmien"))->click();
+    auto *dialog = window.findChild<RenameDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    WordNameEditor *name = dialog->nameEditor();
+    // The word as it is, its capital kept: nothing to rename yet.
+    QCOMPARE(name->splitEditor()->syllables(), QStringList({"Bu", "rek"}));
+    QVERIFY(name->capitalBox()->isChecked());
+    QVERIFY(!dialog->renameButton()->isEnabled());
+    auto *note = dialog->findChild<QLabel *>(QStringLiteral("nagrania"));
+    name->capitalBox()->click();
+    QCOMPARE(name->splitEditor()->syllables(), QStringList({"bu", "rek"}));
+    QCOMPARE(note->text(), QStringLiteral("Nagrania pójdą razem z wyrazem."));
+    // Split with a click, as a new word is.
+    QTest::mouseClick(name->splitEditor(), Qt::LeftButton, {}, name->splitEditor()->gapPosition(2));
+    QCOMPARE(dialog->newPicture(), QStringLiteral("bu-r-ek.jpg"));
+    QTest::mouseClick(name->splitEditor(), Qt::LeftButton, {}, name->splitEditor()->gapPosition(2));
+    dialog->renameButton()->click();
+    QVERIFY(m_platform->questions.isEmpty());
+    QVERIFY(QFileInfo::exists(game.zasoby() + QStringLiteral("/bu-rek.jpg")));
+    QVERIFY(QFileInfo::exists(game.zasoby() + QStringLiteral("/burek.wav")));
+    QCOMPARE(window.currentPicture(), QStringLiteral("bu-rek.jpg"));
+}
+
+void tst_workshop::newWordIsLowerCaseUnlessKept()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCheckBox *capital = dialog.nameEditor()->capitalBox();
+    dialog.setWord(QStringLiteral("kotek"));
+    QVERIFY(!capital->isVisible());
+    dialog.setWord(QStringLiteral("Kotek"));
+    QCOMPARE(dialog.pictureName(), QStringLiteral("ko-tek.jpg"));
+    QVERIFY(capital->isVisible() && !capital->isChecked());
+    // The parent's split stays when the capital comes back.
+    SplitEditor *split = dialog.splitEditor();
+    QTest::mouseClick(split, Qt::LeftButton, {}, split->gapPosition(2));
+    QCOMPARE(dialog.pictureName(), QStringLiteral("ko-t-ek.jpg"));
+    capital->click();
+    QCOMPARE(dialog.pictureName(), QStringLiteral("Ko-t-ek.jpg"));
+    QVERIFY(dialog.row(QStringLiteral("sylaba Ko")));
+    capital->click();
+    QCOMPARE(dialog.pictureName(), QStringLiteral("ko-t-ek.jpg"));
+}
+
+void tst_workshop::spaceIsMarkedInTheSplit()
+{
+    SplitEditor split;
+    split.setSyllables({QStringLiteral("ma ma")});
+    split.resize(split.sizeHint());
+    const QImage shot = split.grab().toImage();
+    // Just inside the tiles of "a" and of the space, where no letter is drawn.
+    const QColor letter = shot.pixelColor(split.gapPosition(0) + QPoint(10, 0));
+    const QColor space = shot.pixelColor(split.gapPosition(1) + QPoint(10, 0));
+    QVERIFY2(letter.green() > 200, qPrintable(letter.name()));
+    QVERIFY2(space.red() > 150 && space.green() < 100, qPrintable(space.name()));
+}
+
+void tst_workshop::replaceQuestionNamesTheWords()
+{
+    GameFolder game({QStringLiteral("ba-nan.jpg"), QStringLiteral("ry-ba.jpg"), QStringLiteral("ża-ba.jpg"),
+                     QStringLiteral("ko-za.jpg")});
+    const QString w = game.path();
+    QVERIFY(QDir().mkpath(w + QStringLiteral("/Sylaby")));
+    QVERIFY(WriteFile(w + QStringLiteral("/Sylaby/ba.wav"), toneWav()));
+    QVERIFY(WriteFile(w + QStringLiteral("/Zasoby/banan.wav"), toneWav()));
+    WordDialog dialog(w, QStringLiteral("ba-nan.jpg"));
+    const Clip take = toneClip(0.3f);
+    dialog.row(QStringLiteral("sylaba ba"))->restore(take);
+    dialog.row(QStringLiteral("wyraz"))->restore(take);
+    m_platform->answer = false;
+    QVERIFY(!dialog.save());
+    QCOMPARE(m_platform->questions.size(), 1);
+    const QString asked = m_platform->questions.first();
+    QVERIFY2(asked.contains(QStringLiteral("Sylaba „ba” – słychać ją też w: ry-ba, ża-ba\n")), qPrintable(asked));
+    QVERIFY2(asked.contains(QStringLiteral("• Wyraz „banan”\n")), qPrintable(asked));
+    // None of the game's own recordings is replaced: nothing said of them.
+    QVERIFY2(!asked.contains(QStringLiteral("dołączon")), qPrintable(asked));
+}
+
+void tst_workshop::restoresABundledRecording()
+{
+    // A pack and a working folder made of links to it, as the game makes them.
+    QTemporaryDir pack;
+    const QByteArray bundled = toneWav(0.1f);
+    for (const char *f : {"Zasoby/ko-za.jpg", "Zasoby/koza.wav", "Sylaby/ko.wav", "Sylaby/za.wav", "Sylabizacja/ko-za.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(pack.filePath(QLatin1String(f))).path()));
+        QVERIFY(WriteFile(pack.filePath(QLatin1String(f)), bundled));
+    }
+    GameFolder game;
+    QCOMPARE(PrepareUserFolder(pack.path(), game.path()), QString());
+    const QString link = game.path() + QStringLiteral("/Sylaby/ko.wav");
+    QVERIFY(QFileInfo(link).isSymLink());
+    WordDialog dialog(game.path(), QStringLiteral("ko-za.jpg"));
+    dialog.show();
+    RecordRow *row = dialog.row(QStringLiteral("sylaba ko"));
+    QVERIFY(!row->restoreButton()->isVisible());
+    const Clip take = toneClip(0.3f);
+    row->restore(take);
+    m_platform->answer = true;
+    QVERIFY(dialog.save());
+    QVERIFY(m_platform->questions.first().contains(QStringLiteral("„Przywróć nagranie dołączone do gry”")));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QVERIFY(row->restoreButton()->isVisible());
+    QVERIFY(!dialog.row(QStringLiteral("sylaba za"))->restoreButton()->isVisible());
+
+    // Asked first; "no" leaves the parent's recording.
+    m_platform->answer = false;
+    row->restoreButton()->click();
+    QCOMPARE(m_platform->questions.size(), 2);
+    QVERIFY(!QFileInfo(link).isSymLink());
+    m_platform->answer = true;
+    row->restoreButton()->click();
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(pack.filePath(QStringLiteral("Sylaby/ko.wav"))).canonicalFilePath());
+    QCOMPARE(ReadFile(link), bundled);
+    QCOMPARE(ReadFile(pack.filePath(QStringLiteral("Sylaby/ko.wav"))), bundled);
+    QCOMPARE(leftovers(game.path() + QStringLiteral("/Sylaby")), QStringList());
+    QCOMPARE(row->state(), QStringLiteral("Jest nagranie dołączone do gry."));
+    QVERIFY(!row->restoreButton()->isVisible());
+    // Nothing of the game's to give back in a folder of the parent's own.
+    GameFolder own({QStringLiteral("ko-za.jpg")});
+    QVERIFY(QDir().mkpath(own.path() + QStringLiteral("/Sylaby")));
+    QVERIFY(WriteFile(own.path() + QStringLiteral("/Sylaby/ko.wav"), bundled));
+    QCOMPARE(BundledRecording(own.path(), own.path() + QStringLiteral("/Sylaby/ko.wav")), QString());
+}
+
+void tst_workshop::tooQuietTakeSaysSoPlainly()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(QStringLiteral("kot"));
+    RecordRow *row = dialog.row(QStringLiteral("wyraz"));
+    row->recorded(toneClip(0.0004f));
+    QVERIFY(!row->hasTake());
+    QVERIFY2(row->state().startsWith(QStringLiteral("Za cicho")), qPrintable(row->state()));
+    QVERIFY2(!row->state().contains(QStringLiteral("LUFS")), qPrintable(row->state()));
+}
+
+void tst_workshop::photoProblemsAreShown()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setWord(QStringLiteral("kot"));
+    auto *status = dialog.findChild<QLabel *>(QStringLiteral("stan"));
+    QVERIFY(!dialog.save());
+    QCOMPARE(status->text(), QStringLiteral("Nie można zapisać: wybierz zdjęcie (przycisk „Wybierz zdjęcie…”)."));
+    QVERIFY(status->font().bold());
+    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(0xb0, 0, 0));
+    // A photo too small for the game's picture is said to be so, a big one is not.
+    auto *note = dialog.findChild<QLabel *>(QStringLiteral("uwaga-zdjecie"));
+    QVERIFY(photo(game.path() + QStringLiteral("/male.png"), {64, 64}));
+    QVERIFY(photo(game.path() + QStringLiteral("/duze.png"), {800, 600}));
+    QVERIFY(dialog.loadPhoto(game.path() + QStringLiteral("/male.png")));
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(QStringLiteral("64 × 64 px")), qPrintable(note->text()));
+    QVERIFY(status->text().isEmpty());
+    QVERIFY(dialog.loadPhoto(game.path() + QStringLiteral("/duze.png")));
+    QVERIFY(!note->isVisible());
+}
+
+void tst_workshop::photoFolderKeptBetweenRuns()
+{
+    ConfigFolders config;
+    GameFolder game;
+    const QString home = QDir::homePath();
+    const auto chooserStart = [&](WordDialog &dialog) {
+        dialog.choosePhoto();
+        auto *chooser = dialog.findChild<QFileDialog *>(QStringLiteral("wybor-zdjecia"));
+        return chooser ? chooser->directory().absolutePath() : QString();
+    };
+    {
+        WordDialog dialog(game.path(), QString());
+        QCOMPARE(chooserStart(dialog),
+                 QDir(ChooserStart(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), home)).absolutePath());
+        auto *chooser = dialog.findChild<QFileDialog *>(QStringLiteral("wybor-zdjecia"));
+        QVERIFY(photo(game.path() + QStringLiteral("/zdjecie.png")));
+        emit chooser->fileSelected(game.path() + QStringLiteral("/zdjecie.png"));
+    }
+    // Kept in the workshop's own file, which the game never reads.
+    const QString kept = config.home() + QStringLiteral("/wyrazogram/pracownia.conf");
+    QVERIFY2(ReadFile(kept).contains(QFile::encodeName(game.path())), ReadFile(kept).constData());
+    QVERIFY(!QFileInfo::exists(config.home() + QStringLiteral("/wyrazogram/wyrazogram.conf")));
+    // What the next run finds there.
+    QTemporaryDir other;
+    QVERIFY(WriteFile(kept, "[ustawienia]\nzdjecia=" + QFile::encodeName(other.path()) + "\n"));
+    WordDialog next(game.path(), QString());
+    QCOMPARE(chooserStart(next), QDir(other.path()).absolutePath());
+}
+
+void tst_workshop::rowTitlesShowWhole()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.resize(940, 560);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.setWord(QStringLiteral("przedszkolanka"));
+    QTRY_VERIFY(dialog.row(QStringLiteral("sylabizacja")) && dialog.row(QStringLiteral("sylabizacja"))->isVisible());
+    for (RecordRow *row : dialog.rows()) {
+        auto *title = row->findChild<QLabel *>(QStringLiteral("tytul"));
+        const auto whole = [title] {
+            const QRect room = title->contentsRect();
+            return room.contains(title->fontMetrics().boundingRect(room, Qt::TextWordWrap, title->text()));
+        };
+        QTRY_VERIFY2(whole(), qPrintable(title->text()));
+    }
 }
 
 QTEST_MAIN(tst_workshop)
