@@ -746,7 +746,7 @@ bool WordDialog::save()
                                       Caption)) {
             if (!isNew)
                 platform().messageBox(changed + QStringLiteral("\nNic nie zapisano."), Caption, Platform::MbWarning);
-            m_status->setText(QStringLiteral("Nic nie zapisano."));
+            showStatus(QStringLiteral("Nic nie zapisano."));
             return false;
         }
         replaceWord = true;
@@ -791,7 +791,7 @@ bool WordDialog::save()
         return false;
     if (!ok && written.isEmpty() && !WordChangedOnDisk(m_work, picture, isNew).isEmpty()) {
         // Changed in the moment between the question and the write.
-        m_status->setText(QStringLiteral("Nic nie zapisano."));
+        showStatus(QStringLiteral("Nic nie zapisano."));
         platform().messageBox(error, Caption, Platform::MbWarning);
         return false;
     }
