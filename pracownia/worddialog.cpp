@@ -741,18 +741,33 @@ bool WordDialog::save()
     const QString changed = WordChangedOnDisk(m_work, picture, isNew);
     bool replaceWord = false;
     if (!changed.isEmpty()) {
-        if (!isNew || !platform().ask(changed + QStringLiteral("\nZastąpić go w całości Twoim zdjęciem i nagraniami? "
-                                                              "Jeśli nie, nic nie zostanie zapisane."),
-                                      Caption)) {
-            if (!isNew)
-                platform().messageBox(changed + QStringLiteral("\nNic nie zapisano."), Caption, Platform::MbWarning);
+        const QString there = isNew ? WordOnDisk(m_work, picture) : QString();
+        if (!isNew || !IsOwnWord(m_work, there)) {
+            platform().messageBox(changed
+                                      + (isNew ? QStringLiteral(" Ten wyraz jest dołączony do gry, więc zostaje.") : QString())
+                                      + QStringLiteral("\nNic nie zapisano."),
+                                  Caption, Platform::MbWarning);
+            showStatus(QStringLiteral("Nic nie zapisano."));
+            return false;
+        }
+        // Replaced whole: the other word's own recordings this window has no
+        // take for go, and a syllable's recording is everyone's.
+        QStringList silent;
+        for (RecordRow *row : m_rows)
+            if (!row->hasTake() && (row->objectName() != u"sylaba" || !row->existing()))
+                silent << row->title();
+        QString question = changed + QStringLiteral("\nZastąpić go w całości Twoim zdjęciem i nagraniami?");
+        if (!replaced.isEmpty())
+            question += QStringLiteral("\nNowe nagrania zastąpią też te, które już są:\n") + replaced.join(u'\n');
+        if (!silent.isEmpty())
+            question += QStringLiteral("\nBez nagrania (gra będzie tu milczeć): %1.").arg(silent.join(QStringLiteral(", ")));
+        if (!platform().ask(question + QStringLiteral("\nJeśli nie, nic nie zostanie zapisane."), Caption)) {
             showStatus(QStringLiteral("Nic nie zapisano."));
             return false;
         }
         replaceWord = true;
-        replaced.clear();
     }
-    if (!replaced.isEmpty()
+    if (!replaceWord && !replaced.isEmpty()
         && !platform().ask(QStringLiteral("Nowe nagrania zastąpią te, które już są:\n%1\n%2Zastąpić?")
                                .arg(replaced.join(u'\n'),
                                     bundled ? QStringLiteral("Nagrania dołączone do gry zostaną w pakiecie; wrócisz do nich "
@@ -766,7 +781,7 @@ bool WordDialog::save()
     for (RecordRow *row : m_rows)
         if (!row->hasTake() && !row->existing())
             missing << row->title();
-    if (!missing.isEmpty()
+    if (!replaceWord && !missing.isEmpty()
         && !platform().ask(QStringLiteral("Brakuje nagrań: %1.\nW tych miejscach gra będzie milczeć. Zapisać mimo to?")
                                .arg(missing.join(QStringLiteral(", "))),
                            Caption)) {

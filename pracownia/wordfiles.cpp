@@ -88,12 +88,17 @@ QString WordOnDisk(const QString &work, const QString &picture)
     return PictureNamed(there, picture);
 }
 
+bool IsOwnWord(const QString &work, const QString &picture)
+{
+    return !picture.isEmpty() && ownFile(QDir(PackLayout::resourcesOf(work)).filePath(picture));
+}
+
 QString WordChangedOnDisk(const QString &work, const QString &picture, bool isNew)
 {
     if (isNew) {
         const QString there = WordOnDisk(work, picture);
         return there.isEmpty() ? QString()
-                               : QStringLiteral("Wyraz „%1” pojawił się w folderze, gdy go tu przygotowywałeś "
+                               : QStringLiteral("Wyraz „%1” pojawił się w folderze, gdy to okno było otwarte "
                                                 "(dodany w innym oknie pracowni?).")
                                      .arg(StripExtension(there));
     }
@@ -146,18 +151,6 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
         written << r.path;
         takes << QFileInfo(r.path).absoluteFilePath();
     }
-    if (!there.isEmpty()) {
-        // The other word's own recordings would speak with another voice for
-        // another photo; its picture goes with them when its name differs.
-        for (const QString &name : {there, picture})
-            for (const QString &r : ownRecordings(work, name))
-                if (!takes.contains(QFileInfo(r).absoluteFilePath()) && ownFile(r))
-                    QFile::remove(r);
-        if (there != picture && !QFile::remove(QDir(resources).filePath(there))) {
-            error = QStringLiteral("Nie mogę usunąć %1").arg(native(QDir(resources).filePath(there)));
-            return false;
-        }
-    }
     if (!jpg.isEmpty()) {
         if (stopped())
             return false;
@@ -165,6 +158,19 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
         if (!(there == picture ? WriteWholeFile(path, jpg, true, error) : WriteNewFile(path, jpg, error)))
             return false;
         written << path;
+    }
+    if (!there.isEmpty()) {
+        // Only once this word is whole: the other word's own recordings
+        // would speak with another voice for another photo, and its picture
+        // of another split would deal the word twice.
+        for (const QString &name : {there, picture})
+            for (const QString &r : ownRecordings(work, name))
+                if (!takes.contains(QFileInfo(r).absoluteFilePath()) && ownFile(r))
+                    QFile::remove(r);
+        if (there != picture && !QFile::remove(QDir(resources).filePath(there))) {
+            error = QStringLiteral("Twój wyraz jest zapisany, ale nie mogę usunąć %1").arg(native(QDir(resources).filePath(there)));
+            return false;
+        }
     }
     return true;
 }
@@ -365,11 +371,22 @@ bool RemoveWord(const QString &work, const QString &picture, QString &error)
 
 int RemoveUnusedRecordings(const QString &work, const QStringList &paths, QString &error)
 {
-    // Checked again: a word added since the list was shown may use one now.
-    const QStringList unused = CheckPack(work, PackLayout::resourcesOf(work), false).unused;
+    // Checked again, by name only (nothing opened: the window waits for
+    // this): a word added since the list was shown may use one now. A
+    // picture the game refuses keeps its recordings, for when it is renamed.
+    const QString resources = PackLayout::resourcesOf(work);
+    QStringList pictures = ListPictures(resources);
+    for (const QString &entry : ReadHiddenList(work))
+        pictures << entry << entry + QStringLiteral(".jpg");
+    QSet<QString> used;
+    for (const QString &picture : std::as_const(pictures))
+        for (const PackReport::Recording &r : RecordingsOf(picture, work, resources))
+            used << QFileInfo(r.path).absoluteFilePath() << QFileInfo(r.standIn).absoluteFilePath();
+    const PackLayout layout(work, resources);
+    used << QFileInfo(layout.wrong()).absoluteFilePath() << QFileInfo(layout.applause()).absoluteFilePath();
     int removed = 0;
     for (const QString &path : paths) {
-        if (!unused.contains(path) || !ownFile(path))
+        if (used.contains(QFileInfo(path).absoluteFilePath()) || !ownFile(path))
             continue;
         if (QFile::remove(path))
             ++removed;

@@ -50,6 +50,9 @@ bool SaveWord(const QString &work, const QString &picture, const QByteArray &jpg
 // The picture on disk that holds picture's word now (any split, any
 // letter case, the installed pack's too), or empty.
 QString WordOnDisk(const QString &work, const QString &picture);
+// Whether picture (a name in work's Zasoby) is a word of the parent's own,
+// which a save may replace.
+bool IsOwnWord(const QString &work, const QString &picture);
 // Why a save of picture would write nothing because the folder changed
 // under the window (see SaveWord), in a parent's words; empty when it
 // would not. isNew: the word is being added.

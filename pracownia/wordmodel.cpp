@@ -3,6 +3,7 @@
 #include "packcheck.h"
 #include "packlayout.h"
 #include "pictureloader.h"
+#include "userfolder.h"
 #include "wordname.h"
 
 #include <QColor>
@@ -32,8 +33,16 @@ QHash<QString, QStringList> WordFindings(const QString &work, const QList<Worksh
 {
     const QString resources = PackLayout::resourcesOf(work);
     const PackReport report = CheckPack(work, resources, true);
-    if (unused)
-        *unused = report.unused;
+    if (unused) {
+        // Only what "Usuń je…" may take: not the pack's links or listed files.
+        const QSet<QString> listed = BundledPackFiles(work);
+        unused->clear();
+        for (const QString &path : report.unused) {
+            const QFileInfo file(path);
+            if (!file.isSymLink() && !listed.contains(file.dir().dirName() + u'/' + Composed(file.fileName())))
+                *unused << path;
+        }
+    }
     QHash<QString, QStringList> out;
     for (const QString &refused : report.refused) {
         const QString picture = refused.section(QStringLiteral(": "), 0, 0);

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -283,11 +284,22 @@ bool WorkshopWindow::takeLock(const QString &work, bool askFirst)
     const QString text = QStringLiteral("Ten folder jest już otwarty w innej pracowni (%1). Dwie pracownie zmieniające "
                                         "jeden folder mogą pomieszać wyrazy.\n")
                              .arg(who);
-    if (askFirst)
-        return platform().ask(text + QStringLiteral("Zmieniać go mimo to także tutaj? "
-                                                    "Jeśli nie, folder otworzy się tylko do przeglądania."),
-                              Caption);
-    return false;
+    const bool elsewhere = !host.isEmpty() && host != QSysInfo::machineHostName();
+    if (!askFirst
+        || !platform().ask(text
+                               + (elsewhere ? QStringLiteral("Jeśli tamta pracownia już nie działa (np. komputer się "
+                                                             "wyłączył), możesz przejąć folder. ")
+                                            : QString())
+                               + QStringLiteral("Zmieniać go mimo to także tutaj? "
+                                                "Jeśli nie, folder otworzy się tylko do przeglądania."),
+                           Caption))
+        return false;
+    // Another computer's process cannot be looked at: the parent's word
+    // that it is gone lets the lock pass here. On this one, the lock
+    // follows once the other workshop lets it go (see folderChanged).
+    if (elsewhere && lock->removeStaleLockFile() && lock->tryLock(0))
+        m_lock = std::move(lock);
+    return true;
 }
 
 void WorkshopWindow::setReadOnly(bool readOnly)
@@ -341,7 +353,16 @@ QString WorkshopWindow::folderStamp() const
 
 void WorkshopWindow::folderChanged()
 {
-    if (m_model->work().isEmpty() || folderStamp() == m_stamp)
+    if (m_model->work().isEmpty())
+        return;
+    // Changing without the lock (the parent said so): taken as soon as it is free.
+    if (!m_readOnly && !m_lock) {
+        auto lock = std::make_unique<QLockFile>(lockPath(m_model->work()));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0))
+            m_lock = std::move(lock);
+    }
+    if (folderStamp() == m_stamp)
         return;
     // A folder made since (Sylaby for the first syllable) is watched too.
     watch(m_model->work());
@@ -623,8 +644,17 @@ void WorkshopWindow::rename(const QString &picture, const QString &renamed)
                             Caption))
             return;
     }
-    if (error.isEmpty() && !RenameWord(m_model->work(), picture, renamed, error))
+    if (error.isEmpty() && !RenameWord(m_model->work(), picture, renamed, error)) {
+        // Renamed all the same, some recordings left behind: the grid shows the new name.
+        if (QFileInfo::exists(QDir(PackLayout::resourcesOf(m_model->work())).filePath(renamed))) {
+            platform().messageBox(QStringLiteral("Nazwa zmieniona na „%1”, ale ").arg(StripExtension(renamed))
+                                      + error.section(QStringLiteral(", ale "), 1),
+                                  Caption, Platform::MbWarning);
+            refresh(renamed);
+            return;
+        }
         error = QStringLiteral("Nie udało się zmienić nazwy: ") + error;
+    }
     if (!error.isEmpty()) {
         platform().messageBox(error, Caption, Platform::MbWarning);
         return;

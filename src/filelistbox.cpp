@@ -22,7 +22,14 @@ FileListBox::Stamp FileListBox::stamp() const
     return {QFileInfo(m_directory).lastModified(), QFileInfo(HiddenListPath(QDir::currentPath())).lastModified()};
 }
 
-bool FileListBox::changedOnDisk() const { return !m_directory.isEmpty() && !(stamp() == m_stamp); }
+bool FileListBox::changedOnDisk() const
+{
+    if (m_directory.isEmpty())
+        return false;
+    // A folder's time moves in steps: a change in the step of the last read
+    // would leave it as it was. Read again until the folder is older than that.
+    return !(stamp() == m_stamp) || m_stamp.folder.msecsTo(m_readAt) < 2000;
+}
 
 bool FileListBox::reread()
 {
@@ -36,6 +43,7 @@ bool FileListBox::reread()
 
 void FileListBox::read()
 {
+    m_readAt = QDateTime::currentDateTime();
     m_stamp = stamp();
     m_names = ListPictures(m_directory);
     m_names = WithoutHiddenWords(QDir::currentPath(), m_directory, m_names);

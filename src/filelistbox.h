@@ -41,4 +41,5 @@ private:
     QString m_directory;
     QStringList m_names;
     Stamp m_stamp;
+    QDateTime m_readAt;
 };

@@ -772,11 +772,15 @@ void TFOperacje::ChoosePuzzle()
         RereadCatalogue();
     QVector<int> inPlay = PicturesStillThere();
     int k;
-    bool rewarded = false;
+    bool newRound = false;
     const int lastShown = LastPictureIndex;
     for (;;) {
         if (!FParametry->ui->CBNoRepeat->isChecked()) {
             k = DrawWithRepeats(inPlay, LastPictureIndex);
+        } else if (newRound) {
+            // A picture passed over at the seam: drawn again as a new round's
+            // first, never the one just shown.
+            k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
         } else {
             k = DrawWithoutRepeats(inPlay, UsedPictures);
             if (k < 0 && FParametry->ui->RBOdNowa->isChecked() && !inPlay.isEmpty()) {
@@ -787,9 +791,9 @@ void TFOperacje::ChoosePuzzle()
                 // A child cannot read a box: the round goes round with the reward
                 // heard once more, straight into the first picture of the next.
                 k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
-                if (!FParametry->ui->RBNoAward->isChecked() && !rewarded)
+                if (!FParametry->ui->RBNoAward->isChecked())
                     PlayIfExists(RewardSoundPath);
-                rewarded = true;
+                newRound = true;
             } else if (k < 0 && !FParametry->ui->RBOdNowa->isChecked()) {
                 platform().messageBox(
                     QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"

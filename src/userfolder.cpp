@@ -146,11 +146,11 @@ bool IsBundledPicture(const QFileInfo &picture)
 QSet<QString> BundledPackFiles(const QString &folder)
 {
     QSet<QString> files;
-    QFile list(folder + QStringLiteral("/pakiet-gry.txt"));
-    // A list is a few kilobytes; anything far larger is no list of ours.
-    if (list.size() > 1 << 20 || !list.open(QIODevice::ReadOnly))
+    QFile list;
+    // A list is a few kilobytes; a pipe or a device at its name is no list of ours.
+    if (!OpenRegularFile(list, folder + QStringLiteral("/pakiet-gry.txt")))
         return files;
-    for (const QByteArray &line : list.readAll().split('\n')) {
+    for (const QByteArray &line : list.read(1 << 20).split('\n')) {
         const QString entry = Composed(QString::fromUtf8(line.trimmed()));
         if (!entry.isEmpty() && !entry.startsWith(u'#'))
             files.insert(entry);

@@ -212,6 +212,8 @@ private slots:
     void recordings();
     void pictures_data();
     void pictures();
+    void lists_data();
+    void lists();
 };
 
 void TestHostile::initTestCase()
@@ -382,6 +384,34 @@ void TestHostile::pictures()
     }
     EndGame();
     QCOMPARE(snapshot(folder.path()), before);
+}
+
+void TestHostile::lists_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    for (const char *name : {"ukryte.txt", "pakiet-gry.txt"})
+        for (const char *kind : {"fifo", "device", "folder"})
+            QTest::addRow("%s: %s", name, kind) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+}
+
+// The game's own lists beside its folders (hidden words, the bundled pack's
+// files), as a pipe or a device: never waited on, never read without end.
+void TestHostile::lists()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    SoundingPlatform sounding;
+    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    // The other list a plain one, so that both are read.
+    const QString other = name == u"ukryte.txt" ? QStringLiteral("pakiet-gry.txt") : QStringLiteral("ukryte.txt");
+    QVERIFY(WriteFile(QDir(folder.path()).filePath(other), other == u"ukryte.txt" ? "ko-gut\n" : "Zasoby/ko-gut.jpg\n"));
+    QVERIFY2(make(kind, QDir(folder.path()).filePath(name)), qPrintable(kind));
+    QVERIFY(StartGame());
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    // Neither list can be read whole: the picture is not taken for a hidden one of the pack's.
+    QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ko-gut.jpg"));
+    EndGame();
 }
 
 QTEST_MAIN(TestHostile)

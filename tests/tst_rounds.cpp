@@ -321,7 +321,8 @@ void TestRounds::folderChangesWhilePlaying()
     s->RBOdNowa->setChecked(true);
     s->BOK->click();
     QString first = FOperacje->CurrentPictureName();
-    if (first == u"ko-za.jpg")
+    // The picture about to go is not the one on the board.
+    if (change == u"usunięty" && first == u"ko-za.jpg")
         first = next();
     QStringList round{first};
     if (change == u"usunięty")

@@ -99,6 +99,11 @@ void tst_workshop_folders::twoWorkshopsOnOneFolder()
     QVERIFY(fill(a, work + QStringLiteral("/kot-szary.png"), QStringLiteral("kotek"), 440));
     QVERIFY(fill(b, work + QStringLiteral("/kot-rudy.png"), QStringLiteral("kotek"), 660));
     QVERIFY(a.save());
+    // The looking workshop sees the word come and can change nothing of it.
+    QTRY_VERIFY(looking.model()->rowOf(QStringLiteral("ko-tek.jpg")) >= 0);
+    looking.selectPicture(QStringLiteral("ko-tek.jpg"));
+    for (const char *button : {"nagrania", "zmien", "usun"})
+        QVERIFY2(!looking.findChild<QPushButton *>(QLatin1String(button))->isEnabled(), button);
     const QString picture = game.zasoby() + QStringLiteral("/ko-tek.jpg");
     const QByteArray firstPicture = ReadFile(picture);
     QHash<QString, QByteArray> firstFiles;
@@ -145,8 +150,9 @@ void tst_workshop_folders::lockOfAProgramGoneIsTakenOver()
     }
     QProcess gone;
     gone.start(QStringLiteral("true"));
-    QVERIFY(gone.waitForFinished());
-    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    QVERIFY(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    QVERIFY(gone.waitForFinished() && deadPid > 0);
     contents.replace(0, contents.indexOf('\n'), QByteArray::number(deadPid));
     QVERIFY(WriteFile(lockPath, contents));
     {
@@ -211,7 +217,8 @@ void tst_workshop_folders::unusedRecordingsShownAndRemoved()
     QTRY_VERIFY(window.model()->checkDone());
     auto *note = window.findChild<QLabel *>(QStringLiteral("nagraniaBezObrazka"));
     auto *remove = window.findChild<QPushButton *>(QStringLiteral("usunNieuzywane"));
-    QCOMPARE(note->text(), QStringLiteral("Nagrania bez obrazka: 3"));
+    // The pack's own file is no parent's to remove, so not counted.
+    QCOMPARE(note->text(), QStringLiteral("Nagrania bez obrazka: 2"));
     QVERIFY(!note->isHidden() && !remove->isHidden());
     m_platform->answer = false;
     remove->click();
@@ -224,7 +231,7 @@ void tst_workshop_folders::unusedRecordingsShownAndRemoved()
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/ab.wav")));
     QVERIFY(QFileInfo::exists(w + QStringLiteral("/Sylaby/ko.wav")));
     QTRY_VERIFY(window.model()->checkDone());
-    QCOMPARE(note->text(), QStringLiteral("Nagrania bez obrazka: 1"));
+    QVERIFY(note->isHidden() && remove->isHidden());
 }
 
 void tst_workshop_folders::bundledPackIsOnlyHidden()
