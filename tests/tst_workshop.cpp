@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,51 @@ private:
     rlimit m_old{};
 };
 
+// A pack of many words whose check takes many seconds: each word's picture
+// a 2000 x 1500 photo and each recording half a minute, all of them hard
+// links to one file of each, so that the folder is made at once.
+class SlowPack
+{
+public:
+    static constexpr int Words = 150;
+    bool make()
+    {
+        const QString work = m_dir.path();
+        for (const char *sub : {"Zasoby", "Sylaby", "Sylabizacja"})
+            if (!QDir(work).mkpath(QLatin1String(sub)))
+                return false;
+        QImage image(2000, 1500, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+        const QString picture = m_dir.filePath(QStringLiteral("zdjecie.jpg"));
+        std::vector<float> samples(size_t(MaxPackSeconds * 22050));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.15f * float(std::sin(2 * M_PI * 440 * double(i) / 22050));
+        const QString recording = m_dir.filePath(QStringLiteral("nagranie.wav"));
+        if (!image.save(picture, "JPG", 90) || !WriteFile(recording, EncodeWav16(samples, 22050)))
+            return false;
+        const auto link = [](const QString &from, const QString &to) {
+            return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        static const char *const syllables[] = {"ba", "de", "ki", "lo", "mu", "py", "ra", "se", "ti", "wo"};
+        for (int i = 0; i < Words; ++i) {
+            const QString a = QLatin1String(syllables[i % 10]), b = QLatin1String(syllables[i / 10 % 10]),
+                          c = QLatin1String(syllables[i / 100 % 10]);
+            const QString name = a + u'-' + b + u'-' + c;
+            if (!link(picture, work + QStringLiteral("/Zasoby/") + name + QStringLiteral(".jpg"))
+                || !link(recording, work + QStringLiteral("/Zasoby/") + a + b + c + QStringLiteral(".wav"))
+                || !link(recording, work + QStringLiteral("/Sylabizacja/") + name + QStringLiteral(".wav")))
+                return false;
+        }
+        return true;
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 } // namespace
 
 class tst_workshop : public QObject
@@ -98,6 +144,8 @@ private slots:
     void microphoneUnpluggedMidTake();
     void typingDuringATake();
     void scratchFoldersGoEveryWayOut();
+    void reloadDuringTheCheck();
+    void quitDuringTheCheck();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -443,11 +491,11 @@ void tst_workshop::synthesizedWordIsSavedWhole()
     QCOMPARE(ListPictures(game.zasoby()), QStringList());
     for (RecordRow *row : dialog.rows()) {
         // The sound server has no input: every row says so, and speaks all the same.
-        QVERIFY(!row->recordButton()->isEnabled());
+        QTRY_VERIFY(!row->recordButton()->isEnabled());
         QVERIFY2(row->state().contains(QStringLiteral("Nie znaleziono mikrofonu")), qPrintable(row->state()));
         QVERIFY(!row->synthButton()->isHidden());
         row->synthButton()->click();
-        QVERIFY2(row->hasTake(), qPrintable(row->state()));
+        QTRY_VERIFY2_WITH_TIMEOUT(row->hasTake(), qPrintable(row->state()), 10000);
     }
     QVERIFY(dialog.unsaved());
     // A click in the split and back: the takes are all still there.
@@ -482,7 +530,7 @@ void tst_workshop::microphoneUnpluggedMidTake()
     RecordRow *row = dialog.row(QStringLiteral("wyraz"));
     QVERIFY(row);
     row->synthButton()->click();
-    QVERIFY(row->hasTake());
+    QTRY_VERIFY_WITH_TIMEOUT(row->hasTake(), 10000);
     const Clip before = row->take();
 
     Microphone microphone;
@@ -609,6 +657,47 @@ void tst_workshop::scratchFoldersGoEveryWayOut()
     QVERIFY(QFileInfo(folder(1, QStringLiteral("bbbbbb"))).isDir());
     QVERIFY(QFileInfo(temp.filePath(QStringLiteral("inny-%1-cccccc").arg(dead))).isDir());
     QVERIFY(QFileInfo(folder(dead, QStringLiteral("link00"))).isSymLink());
+}
+
+void tst_workshop::reloadDuringTheCheck()
+{
+    SlowPack pack;
+    QVERIFY(pack.make());
+    GameFolder small({QStringLiteral("ko-za.jpg")});
+    WordModel model;
+    QSignalSpy checked(&model, &WordModel::checked);
+    model.open(pack.path());
+    QTest::qWait(1000);
+    // A change while the check runs: the folder is checked again, its
+    // check begun once the thumbnails are in.
+    model.reload();
+    QTRY_VERIFY_WITH_TIMEOUT(model.thumbnailsDone(), 10000);
+    QVERIFY(!model.checkDone());
+    // The other folder is checked at once, not after the checks before.
+    model.open(small.path());
+    QCOMPARE(model.rowCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(model.checkDone(), 5000);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(model.problems(0).size(), 4);
+    QTRY_VERIFY(model.thumbnailsDone());
+}
+
+void tst_workshop::quitDuringTheCheck()
+{
+    SlowPack pack;
+    QVERIFY(pack.make());
+    QProcess workshop;
+    workshop.setProcessChannelMode(QProcess::ForwardedChannels);
+    workshop.start(QStringLiteral(WYRAZOGRAM_PRACOWNIA), {pack.path()});
+    QVERIFY(workshop.waitForStarted());
+    QTest::qWait(1000);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(workshop.processId()), SIGTERM), 0);
+    QVERIFY(workshop.waitForFinished(60000));
+    // Before the check has gone through a pack this size.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(workshop.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_MAIN(tst_workshop)
