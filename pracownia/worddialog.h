@@ -7,10 +7,14 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProcess;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -68,6 +72,7 @@ signals:
 private:
     void setTake(const Clip &clip);
     void showState(const QString &text, bool bad = false);
+    void speakPiece(const QStringList &pieces, int i, const std::shared_ptr<Clip> &clip);
 
     WordDialog *m_dialog;
     QString m_what;
@@ -88,7 +93,10 @@ private:
     bool m_speaking = false;
     bool m_quiet = false;
     bool m_microphone = false;
+    // The state asks for a microphone: a new one found clears it.
+    bool m_asksForMicrophone = false;
     int m_takeNumber = 0;
+    QPointer<QProcess> m_synthesizer;  // the synthesizer speaking for this row
 };
 
 // A new word from a photo, or the recordings of a word that is there.
@@ -135,6 +143,7 @@ private:
     void rebuildRows();
     void rebuildRowsOnce();
     void refreshMicrophones();
+    bool microphoneThere() const { return !m_inputsKnown || !m_inputs.isEmpty(); }
     void updateVerdict();
     void rowsListen();
 
@@ -158,7 +167,10 @@ private:
     Recorder *m_recorder = nullptr;
     RecordRow *m_recordingRow = nullptr;
     QString m_verdictText;
+    // As the recorder last found them; until it has, a microphone is assumed.
     QList<QAudioDevice> m_inputs;
+    QAudioDevice m_preferred;
+    bool m_inputsKnown = false;
     // Takes of rows a changed word took away, by path and text.
     QHash<QString, Clip> m_takes;
     // A take stopped while the rows are rebuilt lets events in; a rebuild

@@ -129,6 +129,8 @@ class tst_workshop : public QObject
 private slots:
     void init() { m_platform = std::make_unique<RecordingPlatform>(); }
     void cleanup() { m_platform.reset(); }
+    // Every recorder's thread has let its input go.
+    void cleanupTestCase() { QVERIFY(Recorder::threadsEnded(10000)); }
 
     void savesRecordingsThenPicture();
     void replacesOnlyWhatWasChosen();
@@ -146,6 +148,10 @@ private slots:
     void scratchFoldersGoEveryWayOut();
     void reloadDuringTheCheck();
     void quitDuringTheCheck();
+    void microphonePluggedBack();
+    void longTakeIsQuestioned_data();
+    void longTakeIsQuestioned();
+    void recordingWithAStalledServer();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -535,7 +541,8 @@ void tst_workshop::microphoneUnpluggedMidTake()
 
     Microphone microphone;
     QVERIFY(microphone.plug());
-    QTRY_VERIFY(row->recordButton()->isEnabled());
+    QTRY_VERIFY(dialog.microphones()->isEnabled());
+    QVERIFY(row->recordButton()->isEnabled());
     QCOMPARE(dialog.microphones()->count(), 1);
     // Stopped before the parent was asked to speak: the earlier take stays, nothing is blamed.
     row->recordButton()->click();
@@ -698,6 +705,95 @@ void tst_workshop::quitDuringTheCheck()
     // Before the check has gone through a pack this size.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(workshop.exitStatus(), QProcess::NormalExit);
+}
+
+void tst_workshop::microphonePluggedBack()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(QStringLiteral("koza"));
+    QCOMPARE(dialog.rows().size(), 4);
+    for (RecordRow *row : dialog.rows())
+        QTRY_VERIFY2(row->state().startsWith(QStringLiteral("Brak nagrania. Nie znaleziono mikrofonu")),
+                     qPrintable(row->state()));
+    Microphone microphone;
+    QVERIFY(microphone.plug());
+    for (RecordRow *row : dialog.rows()) {
+        QTRY_VERIFY(row->recordButton()->isEnabled());
+        QCOMPARE(row->state(), QStringLiteral("Brak nagrania."));
+    }
+    QCOMPARE(dialog.microphones()->count(), 1);
+}
+
+void tst_workshop::longTakeIsQuestioned_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("question");
+    const QString word = QStringLiteral("czy to na pewno jeden wyraz?");
+    QTest::newRow("a sentence for the word") << "wyraz" << 3.6 << word;
+    QTest::newRow("a sentence for a syllable") << "sylaba ko" << 3.6 << QStringLiteral("czy to na pewno jedna sylaba?");
+    QTest::newRow("a slow word") << "wyraz" << 2.4 << QString();
+    QTest::newRow("the word syllable by syllable") << "sylabizacja" << 3.6 << QString();
+}
+
+void tst_workshop::longTakeIsQuestioned()
+{
+    QFETCH(QString, row);
+    QFETCH(double, seconds);
+    QFETCH(QString, question);
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(QStringLiteral("koza"));
+    RecordRow *r = dialog.row(row);
+    QVERIFY(r);
+    // A take as the recorder hands it back: sound between short silences.
+    Clip take{std::vector<float>(size_t(0.3 * 22050), 0.f), 22050};
+    for (int i = 0; i < int(seconds * 22050); ++i)
+        take.samples.push_back(0.3f * float(std::sin(2 * M_PI * 440 * i / 22050.0)));
+    take.samples.insert(take.samples.end(), size_t(0.3 * 22050), 0.f);
+    r->recorded(take);
+    // Kept all the same: a parent may mean it.
+    QVERIFY2(r->hasTake(), qPrintable(r->state()));
+    if (question.isEmpty()) {
+        QVERIFY2(r->state().startsWith(QStringLiteral("Nowe nagranie")), qPrintable(r->state()));
+    } else {
+        const QString shown = QLocale().toString(seconds, 'f', 1);
+        QVERIFY2(r->state().startsWith(QStringLiteral("Nagranie trwa %1 s — %2").arg(shown, question)), qPrintable(r->state()));
+    }
+}
+
+void tst_workshop::recordingWithAStalledServer()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    Microphone microphone;
+    QVERIFY(microphone.plug());
+    dialog.setWord(QStringLiteral("koza"));
+    RecordRow *row = dialog.row(QStringLiteral("wyraz"));
+    QVERIFY(row);
+    QTRY_VERIFY(dialog.microphones()->isEnabled());
+    QVERIFY(row->recordButton()->isEnabled());
+    // The window thread's beat while the server sleeps.
+    QElapsedTimer beat;
+    qint64 longest = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
+    StalledSoundServer server;
+    QVERIFY2(server.stalled(), "run under tests/with-pulse.sh");
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    ticker.start(50);
+    row->recordButton()->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog.recordingRow(); }, 20000));
+    const qint64 elapsed = clock.elapsed();
+    ticker.stop();
+    server.wake();
+    QVERIFY2(elapsed >= Recorder::DeadlineMs - 100 && elapsed <= 10000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+    QVERIFY2(row->state().startsWith(QStringLiteral("System dźwięku nie odpowiada")), qPrintable(row->state()));
+    QVERIFY(row->recordButton()->isEnabled());
 }
 
 QTEST_MAIN(tst_workshop)
