@@ -481,7 +481,7 @@ int main(int argc, char *argv[])
                              .arg(parsed.seconds));
         const int result = record(p[0], seconds);
         // The sound server holds the recorder's thread: nothing left to save.
-        if (!Recorder::threadsEnded(1000)) {
+        if (!Recorder::threadsEnded(500)) {
             out().flush();
             std::fflush(nullptr);
             std::_Exit(result);

@@ -705,6 +705,7 @@ void tst_workshop::quitDuringTheCheck()
     // Before the check has gone through a pack this size.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(workshop.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(workshop.exitCode(), 0);
 }
 
 void tst_workshop::microphonePluggedBack()
