@@ -16,13 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
+#include <QAudioDevice>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -361,7 +363,11 @@ int record(const QString &outPath, double seconds)
         failure = message;
         loop.quit();
     });
-    // An input that never delivers would keep the tool waiting for ever.
+    QObject::connect(&recorder, &Recorder::started, &loop, [&](const QAudioDevice &input) {
+        say(QStringLiteral("nagrywam %1 s, mikrofon: %2").arg(QString::number(seconds), input.description()));
+        out().flush();
+    });
+    // A take that delivers too little would keep the tool waiting for ever.
     QTimer stall;
     stall.setSingleShot(true);
     QObject::connect(&stall, &QTimer::timeout, &recorder, &Recorder::stop);
@@ -370,8 +376,6 @@ int record(const QString &outPath, double seconds)
         say(QStringLiteral("BŁĄD  ") + error);
         return Problems;
     }
-    say(QStringLiteral("nagrywam %1 s, mikrofon: %2").arg(QString::number(seconds), QMediaDevices::defaultAudioInput().description()));
-    out().flush();
     stall.start(int(seconds * 1000) + 10000);
     loop.exec();
     if (!failure.isEmpty()) {
@@ -475,7 +479,14 @@ int main(int argc, char *argv[])
                                         "(np. --sekundy 3); podano: %2")
                              .arg(MaxPackSeconds)
                              .arg(parsed.seconds));
-        return record(p[0], seconds);
+        const int result = record(p[0], seconds);
+        // The sound server holds the recorder's thread: nothing left to save.
+        if (!Recorder::threadsEnded(500)) {
+            out().flush();
+            std::fflush(nullptr);
+            std::_Exit(result);
+        }
+        return result;
     }
     QString work, pictures;
     if (command == u"ukryj" || command == u"pokaz") {

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "platform.h"
+#include "recorder.h"
 #include "scratchfolder.h"
 #include "soundengine.h"
 #include "workshopwindow.h"
@@ -44,8 +45,9 @@ int main(int argc, char *argv[])
         result = app.exec();
     }
     setSoundEngine(nullptr);
-    if (!sound.close()) {
-        // The sound server holds the audio thread: nothing left to save.
+    const bool soundEnded = sound.close();
+    if (!soundEnded || !Recorder::threadsEnded(2000)) {
+        // The sound server holds the audio or recorder thread: nothing left to save.
         std::fflush(nullptr);
         std::_Exit(result);
     }

@@ -29,7 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMediaDevices>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -168,6 +168,7 @@ void RecordRow::showState(const QString &text, bool bad)
     }
     m_state->setText(shown);
     m_state->setStyleSheet(bad ? QStringLiteral("color: #b00000;") : QString());
+    m_asksForMicrophone = false;
     m_playButton->setEnabled(hasTake() || existing());
     m_restoreButton->setVisible(!hasTake() && !m_bundled.isEmpty());
 }
@@ -200,11 +201,15 @@ void RecordRow::setMicrophone(bool available)
     m_microphone = available;
     if (m_dialog->recordingRow())
         return;
-    m_recordButton->setEnabled(available);
+    m_recordButton->setEnabled(available && !m_quiet && !m_synthesizer);
     m_recordButton->setToolTip(available ? QString() : QStringLiteral("Nie znaleziono mikrofonu."));
-    if (!available && !hasTake() && !existing())
+    if (!available && !hasTake() && !existing()) {
         showState(QStringLiteral("Brak nagrania. Nie znaleziono mikrofonu: podłącz go")
-                      + (m_dialog->espeak().isEmpty() ? QStringLiteral(".") : QStringLiteral(" albo użyj syntezatora.")));
+                  + (m_dialog->espeak().isEmpty() ? QStringLiteral(".") : QStringLiteral(" albo użyj syntezatora.")));
+        m_asksForMicrophone = true;
+    } else if (available && m_asksForMicrophone) {
+        showState(QString());
+    }
 }
 
 void RecordRow::record() { m_dialog->startRecording(this); }
@@ -260,6 +265,16 @@ void RecordRow::recorded(Clip clip)
         return;
     }
     setTake(clip);
+    // A word or a syllable is said in well under this; the word read
+    // syllable by syllable takes longer by nature.
+    constexpr double LongestWord = 2.5;
+    const double sounding = double(clip.samples.size()) / std::max(1, clip.rate) - MarginSeconds;
+    if (m_what != u"sylabizacja" && hasTake() && sounding > LongestWord)
+        showState(QStringLiteral("Nagranie trwa %1 s — czy to na pewno %2? Odsłuchaj je; jeśli jest w nim więcej, "
+                                 "nagraj jeszcze raz.")
+                      .arg(QLocale().toString(sounding, 'f', 1),
+                           m_what == u"wyraz" ? QStringLiteral("jeden wyraz") : QStringLiteral("jedna sylaba")),
+                  true);
 }
 
 void RecordRow::cancelled()
@@ -270,6 +285,7 @@ void RecordRow::cancelled()
 void RecordRow::recordingFailed(const QString &reason)
 {
     showState(reason + (hasTake() ? QStringLiteral(" Poprzednie nagranie zostało.") : QString()), true);
+    m_asksForMicrophone = reason == Recorder::NoMicrophone;
 }
 
 void RecordRow::setTake(const Clip &clip)
@@ -317,20 +333,39 @@ void RecordRow::play()
 
 void RecordRow::synthesize()
 {
-    QString error;
-    Clip clip;
-    clip.rate = PackRate;
+    if (m_synthesizer)
+        return;
     const QStringList pieces = m_what == u"sylabizacja" ? m_text.split(u'-') : QStringList{m_text};
-    for (const QString &piece : pieces) {
-        Clip spoken;
-        if (!Speak(m_dialog->espeak(), piece, piece, spoken, error)) {
-            showState(QStringLiteral("Syntezator nie zadziałał: ") + error, true);
-            return;
+    auto clip = std::make_shared<Clip>();
+    clip->rate = PackRate;
+    showState(QStringLiteral("Syntezator mówi…"));
+    m_synthButton->setEnabled(false);
+    m_recordButton->setEnabled(false);
+    speakPiece(pieces, 0, clip);
+}
+
+// Piece after piece, each when the last is said: the window goes on meanwhile.
+void RecordRow::speakPiece(const QStringList &pieces, int i, const std::shared_ptr<Clip> &clip)
+{
+    m_synthesizer = SpeakLater(this, m_dialog->espeak(), pieces[i], pieces[i],
+                               [this, pieces, i, clip](bool ok, const Clip &spoken, const QString &error) {
+        m_synthesizer = nullptr;
+        if (ok) {
+            Clip trimmed = spoken;
+            TrimSilence(trimmed);
+            Append(*clip, trimmed, 300);
+            if (i + 1 < pieces.size()) {
+                speakPiece(pieces, i + 1, clip);
+                return;
+            }
         }
-        TrimSilence(spoken);
-        Append(clip, spoken, 300);
-    }
-    recorded(clip);
+        m_synthButton->setEnabled(!m_quiet);
+        m_recordButton->setEnabled(!m_quiet && m_microphone && !m_dialog->recordingRow());
+        if (ok)
+            recorded(*clip);
+        else
+            showState(QStringLiteral("Syntezator nie zadziałał: ") + error, true);
+    });
 }
 
 WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *parent)
@@ -454,20 +489,17 @@ WordDialog::WordDialog(const QString &work, const QString &picture, QWidget *par
                 row->cancelled();
         }
     });
-    auto *devices = new QMediaDevices(this);
-    connect(devices, &QMediaDevices::audioInputsChanged, this, &WordDialog::refreshMicrophones);
-    // The sound server's news does not always reach that signal: a
-    // microphone plugged in is also found by looking once a second.
-    auto *look = new QTimer(this);
-    connect(look, &QTimer::timeout, this, [this] {
-        if (QMediaDevices::audioInputs() != m_inputs)
-            refreshMicrophones();
+    // The recorder's thread asks the sound server, which may not answer.
+    connect(m_recorder, &Recorder::inputsChanged, this,
+            [this](const QList<QAudioDevice> &inputs, const QAudioDevice &preferred) {
+        m_inputs = inputs;
+        m_preferred = preferred;
+        m_inputsKnown = true;
+        refreshMicrophones();
     });
-    look->start(1000);
     connect(m_microphones, &QComboBox::activated, this, [this](int i) {
-        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        if (i >= 0 && i < inputs.size())
-            m_recorder->setDevice(inputs[i]);
+        if (i >= 0 && i < m_inputs.size())
+            m_recorder->setDevice(m_inputs[i]);
     });
     refreshMicrophones();
     rebuildRows();
@@ -484,9 +516,8 @@ WordDialog::~WordDialog()
 
 void WordDialog::refreshMicrophones()
 {
-    const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-    const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
-    m_inputs = inputs;
+    const QList<QAudioDevice> &inputs = m_inputs;
+    const QAudioDevice &preferred = m_preferred;
     m_microphones->clear();
     int chosen = 0;
     for (int i = 0; i < inputs.size(); ++i) {
@@ -494,15 +525,15 @@ void WordDialog::refreshMicrophones()
         if (inputs[i] == preferred)
             chosen = i;
     }
-    if (inputs.isEmpty())
+    if (inputs.isEmpty() && m_inputsKnown)
         m_microphones->addItem(QStringLiteral("(nie znaleziono mikrofonu)"));
-    else {
+    else if (!inputs.isEmpty()) {
         m_microphones->setCurrentIndex(chosen);
         m_recorder->setDevice(inputs[chosen]);
     }
     m_microphones->setEnabled(!inputs.isEmpty());
     for (RecordRow *row : m_rows)
-        row->setMicrophone(!inputs.isEmpty());
+        row->setMicrophone(microphoneThere());
 }
 
 void WordDialog::choosePhoto()
@@ -643,9 +674,8 @@ void WordDialog::rebuildRowsOnce()
     m_rows = rows;
     if (m_noRows)
         m_noRows->setVisible(rows.isEmpty());
-    const bool microphone = !QMediaDevices::audioInputs().isEmpty();
     for (RecordRow *row : m_rows)
-        row->setMicrophone(microphone);
+        row->setMicrophone(microphoneThere());
 }
 
 RecordRow *WordDialog::row(const QString &what) const

@@ -7,10 +7,14 @@
 #include <QDialog>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProcess;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
@@ -72,6 +76,7 @@ private:
     // The game's own recording back in place of the parent's.
     void restoreBundled();
     void showState(const QString &text, bool bad = false);
+    void speakPiece(const QStringList &pieces, int i, const std::shared_ptr<Clip> &clip);
 
     WordDialog *m_dialog;
     QString m_what;
@@ -94,7 +99,10 @@ private:
     bool m_speaking = false;
     bool m_quiet = false;
     bool m_microphone = false;
+    // The state asks for a microphone: a new one found clears it.
+    bool m_asksForMicrophone = false;
     int m_takeNumber = 0;
+    QPointer<QProcess> m_synthesizer;  // the synthesizer speaking for this row
 };
 
 // The workshop's own settings, beside the game's but never read by it
@@ -154,6 +162,7 @@ private:
     void refreshMicrophones();
     void showStatus(const QString &text, bool bad = false);
     void notePhotoSize();
+    bool microphoneThere() const { return !m_inputsKnown || !m_inputs.isEmpty(); }
     void rowsListen();
 
     QString m_work;
@@ -174,7 +183,10 @@ private:
     QList<RecordRow *> m_rows;
     Recorder *m_recorder = nullptr;
     RecordRow *m_recordingRow = nullptr;
+    // As the recorder last found them; until it has, a microphone is assumed.
     QList<QAudioDevice> m_inputs;
+    QAudioDevice m_preferred;
+    bool m_inputsKnown = false;
     // Takes of rows a changed word took away, by path and text.
     QHash<QString, Clip> m_takes;
     // A take stopped while the rows are rebuilt lets events in; a rebuild

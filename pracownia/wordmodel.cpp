@@ -7,8 +7,12 @@
 #include "wordname.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -27,12 +31,41 @@ bool names(const QString &finding, const PackReport::Recording &r)
     return finding.startsWith(r.path + u':') || (!r.standIn.isEmpty() && finding.startsWith(r.standIn + u':'));
 }
 
+// Thumbnails and the check side by side, the window thread left alone. The
+// pool is the application's: no model waits for its workers, and at the
+// program's end the application lets a cancelled one finish its file.
+QThreadPool *loadingPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
+    return pool;
+}
+
 } // namespace
 
-QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words, QStringList *unused)
+// Where workers hand in what they made: the model while it lives, nowhere
+// after. The lock is held only while a result is posted.
+struct WordModel::Inbox
+{
+    QMutex mutex;
+    WordModel *model = nullptr;
+    template <typename F>
+    void post(F f)
+    {
+        QMutexLocker lock(&mutex);
+        if (WordModel *m = model)
+            QMetaObject::invokeMethod(m, [m, f = std::move(f)] { f(m); }, Qt::QueuedConnection);
+    }
+};
+
+QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words,
+                                         const std::atomic<bool> *cancel, QStringList *unused)
 {
     const QString resources = PackLayout::resourcesOf(work);
-    const PackReport report = CheckPack(work, resources, true);
+    const PackReport report = CheckPack(work, resources, true, cancel);
     if (unused) {
         // Only what "Usuń je…" may take: not the pack's links or listed files.
         const QSet<QString> listed = BundledPackFiles(work);
@@ -92,24 +125,23 @@ QHash<QString, QStringList> WordFindings(const QString &work, const QList<Worksh
     return out;
 }
 
-WordModel::WordModel(QObject *parent) : QAbstractListModel(parent)
+WordModel::WordModel(QObject *parent) : QAbstractListModel(parent), m_inbox(std::make_shared<Inbox>())
 {
-    // Thumbnails and the check side by side, the window thread left alone.
-    m_pool.setMaxThreadCount(2);
+    m_inbox->model = this;
 }
 
 WordModel::~WordModel()
 {
     stopLoading();
-    m_pool.waitForDone();
+    QMutexLocker lock(&m_inbox->mutex);
+    m_inbox->model = nullptr;
 }
 
-// Never waits: a check of a large pack still running finishes unheard.
+// Never waits: a worker still busy stops at its next file, unheard.
 void WordModel::stopLoading()
 {
     if (m_cancel)
         m_cancel->store(true);
-    m_pool.clear();
 }
 
 void WordModel::open(const QString &work)
@@ -133,21 +165,26 @@ void WordModel::open(const QString &work)
     QStringList paths;
     for (const WorkshopWord &w : words)
         paths << w.path;
-    m_pool.start([this, cancel, generation, paths] {
+    QThreadPool *pool = loadingPool();
+    const std::shared_ptr<Inbox> inbox = m_inbox;
+    pool->start([inbox, cancel, generation, paths] {
         // In small batches: the grid fills in order without a signal per picture.
         constexpr int Batch = 16;
         for (int first = 0; first < paths.size() && !cancel->load(); first += Batch) {
             QList<QImage> images;
             for (int i = first; i < std::min<int>(first + Batch, int(paths.size())) && !cancel->load(); ++i)
                 images << LoadPictureForBox(paths[i], {ThumbnailSize, ThumbnailSize});
-            QMetaObject::invokeMethod(this, [=] { thumbnailsReady(generation, first, images); }, Qt::QueuedConnection);
+            if (!cancel->load())
+                inbox->post([=](WordModel *m) { m->thumbnailsReady(generation, first, images); });
         }
     });
-    m_pool.start([this, cancel, generation, work, words] {
+    pool->start([inbox, cancel, generation, work, words] {
+        if (cancel->load())
+            return;
         QStringList unused;
-        const QHash<QString, QStringList> problems = WordFindings(work, words, &unused);
+        const QHash<QString, QStringList> problems = WordFindings(work, words, cancel.get(), &unused);
         if (!cancel->load())
-            QMetaObject::invokeMethod(this, [=] { findingsReady(generation, problems, unused); }, Qt::QueuedConnection);
+            inbox->post([=](WordModel *m) { m->findingsReady(generation, problems, unused); });
     });
     if (m_items.isEmpty()) {
         emit thumbnailsFilled();

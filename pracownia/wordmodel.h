@@ -3,7 +3,6 @@
 
 #include <QAbstractListModel>
 #include <QImage>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -21,7 +20,8 @@ public:
     explicit WordModel(QObject *parent = nullptr);
     ~WordModel() override;
 
-    // Shows the words of work; whatever the last folder was still loading is dropped.
+    // Shows the words of work; whatever the last folder was still loading is
+    // cancelled, and the new one does not wait for it.
     void open(const QString &work);
     // The same folder again, after a change.
     void reload() { open(m_work); }
@@ -48,6 +48,7 @@ private:
         QImage thumbnail;
         QStringList problems;
     };
+    struct Inbox;
     void stopLoading();
     void thumbnailsReady(int generation, int first, const QList<QImage> &images);
     void findingsReady(int generation, const QHash<QString, QStringList> &problems, const QStringList &unused);
@@ -59,10 +60,11 @@ private:
     bool m_checkDone = false;
     QStringList m_unused;
     std::shared_ptr<std::atomic<bool>> m_cancel;
-    QThreadPool m_pool;
+    std::shared_ptr<Inbox> m_inbox;
 };
 
 // The pack check's findings for each picture of work, in a parent's words;
-// unused, when given, gets the recordings no word uses.
+// incomplete once cancel is set (looked at before each file); unused, when
+// given, gets the recordings no word uses that are the parent's own.
 QHash<QString, QStringList> WordFindings(const QString &work, const QList<WorkshopWord> &words,
-                                         QStringList *unused = nullptr);
+                                         const std::atomic<bool> *cancel = nullptr, QStringList *unused = nullptr);

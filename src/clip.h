@@ -88,5 +88,6 @@ void EvenLoudness(Clip &clip);
 // 0.05 s of silence before and 0.2 s after: an output may hold back the
 // last moments of a sound.
 void AddMargins(Clip &clip);
+constexpr double MarginSeconds = 0.05 + 0.2;
 // piece after clip, with pauseMs of silence between them when clip holds any.
 void Append(Clip &clip, const Clip &piece, int pauseMs);

@@ -121,8 +121,10 @@ QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString 
     return out;
 }
 
-PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels)
+PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels,
+                     const std::atomic<bool> *cancel)
 {
+    const auto cancelled = [cancel] { return cancel && cancel->load(); };
     PackReport report;
     QSet<QString> used;
     const PackLayout layout(workFolder, pictureFolder);
@@ -131,6 +133,8 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
     const QStringList pictures = ListPictures(pictureFolder);
     report.unreadable = UnreadablePictureNames(pictureFolder);
     for (const QString &picture : pictures) {
+        if (cancelled())
+            return report;
         const QString message = PictureNameMessage(picture);
         if (!message.isEmpty()) {
             report.refused << picture + QStringLiteral(": ") + QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
@@ -190,6 +194,8 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
         const QFileInfoList files = QDir(folder.path).entryInfoList(
             QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo &file : files) {
+            if (cancelled())
+                return report;
             const bool isUsed = used.contains(file.absoluteFilePath());
             if (!isWav(file) || (!folder.all && !isUsed))
                 continue;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // Whether a picture's word could be a Polish word: letters only, and a vowel.
 bool LooksLikeAWord(const QString &picture);
 
@@ -61,7 +63,10 @@ struct PackReport
 constexpr double LevelTolerance = 3.0;
 
 // measureLevels: decode every recording to read its loudness (offLevel).
-PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels = true);
+// cancel, when given, is looked at before each file: once set, the check
+// ends there and the report is incomplete.
+PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels = true,
+                     const std::atomic<bool> *cancel = nullptr);
 
 // Where the game looks for a word's recordings (see PackLayout): the word,
 // each syllable, the syllabified word.

@@ -1,7 +1,10 @@
 #include "recorder.h"
 
 #include <QAudioSource>
+#include <QDeadlineTimer>
 #include <QMediaDevices>
+#include <QMutex>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -39,13 +42,250 @@ QString named(const QAudioDevice &device) { return QStringLiteral("„%1”").ar
 
 } // namespace
 
-Recorder::Recorder(QObject *parent) : QObject(parent)
+// One take's outcome and its sound on their way from the recorder's thread.
+// The take is settled once, by compare-and-swap from Pending: to Started by
+// the thread once its input runs, to Failed by whichever side gives up
+// first (the thread: no input; the recorder: its deadline passed, or it
+// ended the take). Only the one that moved it acts, so an input opened too
+// late is let go unheard.
+struct RecorderTake
 {
-    m_tick.setInterval(TickMs);
-    connect(&m_tick, &QTimer::timeout, this, &Recorder::tick);
+    enum State { Pending, Started, Failed };
+    bool settle(State to)
+    {
+        int from = Pending;
+        return state.compare_exchange_strong(from, to);
+    }
+    std::atomic<int> state{Pending};
+    // The input stopped with an error, or left the list of inputs.
+    std::atomic<bool> broken{false};
+    QAudioDevice chosen;     // null for the default
+    QMutex mutex;            // guards the rest
+    QAudioDevice active;     // set before Started
+    QAudioFormat format;     // set before Started
+    QString error;           // set before the thread fails the take
+    QByteArray bytes;        // read from the input, not yet taken
+};
+
+// Lives on the recorder's thread and owns the input: whatever waits inside
+// the sound server's client waits here.
+class RecorderWorker : public QObject
+{
+    Q_OBJECT
+public:
+    RecorderWorker()
+    {
+        m_tick.setInterval(TickMs);
+        connect(&m_tick, &QTimer::timeout, this, &RecorderWorker::watch);
+        connect(&m_look, &QTimer::timeout, this, &RecorderWorker::look);
+    }
+
+    void run()
+    {
+        look();
+        m_look.start(1000);
+    }
+
+    void begin(const std::shared_ptr<RecorderTake> &take)
+    {
+        release();
+        if (take->state != RecorderTake::Pending)
+            return;
+        const QAudioDevice active = take->chosen.isNull() ? QMediaDevices::defaultAudioInput() : take->chosen;
+        if (active.isNull() || !QMediaDevices::audioInputs().contains(active)) {
+            fail(*take, Recorder::NoMicrophone);
+            return;
+        }
+        const QAudioFormat format = chooseFormat(active);
+        if (!format.isValid()) {
+            fail(*take, QStringLiteral("Mikrofon %1 nie nagrywa w żadnym znanym formacie dźwięku; wybierz inny mikrofon.")
+                            .arg(named(active)));
+            return;
+        }
+        m_take = take;
+        m_active = active;
+        m_source = new QAudioSource(active, format, this);
+        // With the server asleep, this waits inside its client.
+        m_io = m_source->start();
+        if (!m_io || m_source->error() != QAudio::NoError || m_source->state() == QAudio::StoppedState) {
+            release();
+            fail(*take, QStringLiteral("Nie udało się włączyć mikrofonu %1. Sprawdź, czy jest podłączony "
+                                       "i czy nie używa go inny program.")
+                            .arg(named(active)));
+            return;
+        }
+        {
+            QMutexLocker lock(&take->mutex);
+            take->active = active;
+            take->format = format;
+        }
+        // Given up on meanwhile: nobody listens.
+        if (!take->settle(RecorderTake::Started)) {
+            release();
+            return;
+        }
+        connect(m_io, &QIODevice::readyRead, this, &RecorderWorker::drain);
+        connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+            if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
+                m_take->broken = true;
+        });
+        m_tick.start();
+    }
+
+    void finish(const std::shared_ptr<RecorderTake> &take)
+    {
+        if (take == m_take)
+            release();
+    }
+
+    void shutdown()
+    {
+        release();
+        m_look.stop();
+        QThread::currentThread()->quit();
+    }
+
+signals:
+    void inputsChanged(const QList<QAudioDevice> &inputs, const QAudioDevice &preferred);
+
+private:
+    static void fail(RecorderTake &take, const QString &message)
+    {
+        {
+            QMutexLocker lock(&take.mutex);
+            take.error = message;
+        }
+        take.settle(RecorderTake::Failed);
+    }
+
+    void drain()
+    {
+        if (!m_io)
+            return;
+        const QByteArray bytes = m_io->readAll();
+        if (bytes.isEmpty())
+            return;
+        QMutexLocker lock(&m_take->mutex);
+        m_take->bytes += bytes;
+    }
+
+    void watch()
+    {
+        drain();
+        // Qt 6.4 reports nothing when an input goes away: the sound server
+        // moves the take to another input, or lets it fall silent. Its
+        // leaving the list is what tells.
+        if (m_take && !QMediaDevices::audioInputs().contains(m_active))
+            m_take->broken = true;
+    }
+
+    void look()
+    {
+        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
+        if (m_told && inputs == m_inputs && preferred == m_preferred)
+            return;
+        m_told = true;
+        m_inputs = inputs;
+        m_preferred = preferred;
+        emit inputsChanged(inputs, preferred);
+    }
+
+    // The input let go, its signals cut first.
+    void release()
+    {
+        m_tick.stop();
+        m_take.reset();
+        if (!m_source)
+            return;
+        QAudioSource *source = std::exchange(m_source, nullptr);
+        if (QIODevice *io = std::exchange(m_io, nullptr))
+            io->disconnect(this);
+        source->disconnect(this);
+        source->stop();
+        delete source;
+    }
+
+    std::shared_ptr<RecorderTake> m_take;
+    QAudioDevice m_active;
+    QAudioSource *m_source = nullptr;
+    QIODevice *m_io = nullptr;
+    QTimer m_tick{this};  // reads and watches the input
+    QTimer m_look{this};  // the inputs, for the owner
+    QList<QAudioDevice> m_inputs;
+    QAudioDevice m_preferred;
+    bool m_told = false;
+};
+
+namespace {
+
+// The threads of recorders already destroyed, until they are seen ended.
+QMutex threadsMutex;
+QList<QThread *> &endingThreads()
+{
+    static QList<QThread *> threads;
+    return threads;
 }
 
-Recorder::~Recorder() { release(); }
+void reapThreads()
+{
+    QMutexLocker lock(&threadsMutex);
+    QList<QThread *> &threads = endingThreads();
+    for (auto i = threads.begin(); i != threads.end();) {
+        if ((*i)->isFinished()) {
+            (*i)->wait();
+            delete *i;
+            i = threads.erase(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+const QString Recorder::NoMicrophone = QStringLiteral("Nie znaleziono mikrofonu. Podłącz mikrofon i spróbuj jeszcze raz.");
+const QString Recorder::NoAnswer =
+    QStringLiteral("System dźwięku nie odpowiada, więc nie można nagrywać. Spróbuj jeszcze raz za chwilę; "
+                   "jeśli to nie pomoże, uruchom komputer ponownie.");
+
+Recorder::Recorder(QObject *parent) : QObject(parent), m_thread(new QThread), m_worker(new RecorderWorker)
+{
+    reapThreads();
+    m_tick.setInterval(TickMs);
+    connect(&m_tick, &QTimer::timeout, this, &Recorder::tick);
+    m_thread->setObjectName(QStringLiteral("recorder"));
+    m_worker->moveToThread(m_thread);
+    connect(m_worker, &RecorderWorker::inputsChanged, this, &Recorder::inputsChanged);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread->start();
+    QMetaObject::invokeMethod(m_worker, &RecorderWorker::run, Qt::QueuedConnection);
+}
+
+Recorder::~Recorder()
+{
+    if (m_running) {
+        m_running->settle(RecorderTake::Failed);
+        QMetaObject::invokeMethod(m_worker, [w = m_worker, t = m_running] { w->finish(t); }, Qt::QueuedConnection);
+    }
+    // Never waited for here: the sound server may hold the thread.
+    QMetaObject::invokeMethod(m_worker, &RecorderWorker::shutdown, Qt::QueuedConnection);
+    QMutexLocker lock(&threadsMutex);
+    endingThreads().append(m_thread);
+}
+
+bool Recorder::threadsEnded(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker lock(&threadsMutex);
+    QList<QThread *> &threads = endingThreads();
+    while (!threads.isEmpty()) {
+        if (!threads.first()->wait(deadline))
+            return false;
+        delete threads.takeFirst();
+    }
+    return true;
+}
 
 QList<QAudioDevice> Recorder::inputs() { return QMediaDevices::audioInputs(); }
 
@@ -60,60 +300,33 @@ void Recorder::setMaxSeconds(double seconds)
 
 bool Recorder::start(QString &error)
 {
-    if (m_source) {
+    if (m_running) {
         error = QStringLiteral("Nagrywanie już trwa.");
         return false;
     }
     m_take = Clip{};
     m_packed = Clip{};
     m_packer.reset();
+    m_format = QAudioFormat();
     m_metered = 0;
     m_partial.clear();
-    m_active = m_device.isNull() ? QMediaDevices::defaultAudioInput() : m_device;
-    if (m_active.isNull() || !QMediaDevices::audioInputs().contains(m_active)) {
-        error = QStringLiteral("Nie znaleziono mikrofonu. Podłącz mikrofon i spróbuj jeszcze raz.");
-        return false;
-    }
-    m_format = chooseFormat(m_active);
-    if (!m_format.isValid()) {
-        error = QStringLiteral("Mikrofon %1 nie nagrywa w żadnym znanym formacie dźwięku; wybierz inny mikrofon.")
-                    .arg(named(m_active));
-        return false;
-    }
-    m_source = new QAudioSource(m_active, m_format, this);
-    m_io = m_source->start();
-    if (!m_io || m_source->error() != QAudio::NoError || m_source->state() == QAudio::StoppedState) {
-        release();
-        error = QStringLiteral("Nie udało się włączyć mikrofonu %1. Sprawdź, czy jest podłączony "
-                               "i czy nie używa go inny program.")
-                    .arg(named(m_active));
-        return false;
-    }
-    m_take.rate = m_format.sampleRate();
-    m_limit = size_t(std::llround(m_maxSeconds * m_take.rate));
-    m_packer = std::make_unique<PackRateStream>(m_take.rate);
-    m_packed = Clip{{}, PackRate};
-    m_broken = false;
-    // Only read here: the input is let go from the tick, never from inside
-    // a signal of its own.
-    connect(m_io, &QIODevice::readyRead, this, &Recorder::drain);
-    connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
-            m_broken = true;
-    });
+    m_running = std::make_shared<RecorderTake>();
+    m_running->chosen = m_device;
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, t = m_running] { w->begin(t); }, Qt::QueuedConnection);
+    m_lastNews.start();
     m_tick.start();
     return true;
 }
 
 void Recorder::stop()
 {
-    if (!m_source)
+    if (!m_running)
         return;
-    drain();
-    end(End::Finished);
+    collect();
+    end(true);
 }
 
-bool Recorder::isRecording() const { return m_source != nullptr; }
+bool Recorder::isRecording() const { return m_running != nullptr; }
 
 Clip Recorder::take() const { return m_take; }
 
@@ -123,26 +336,67 @@ Clip Recorder::packRateTake() const
     return m_packer && m_packer->ok() ? m_packed : m_take;
 }
 
-void Recorder::drain()
+// What the input delivered since the last look, once it runs.
+void Recorder::collect()
 {
-    if (!m_io)
+    if (m_running->state != RecorderTake::Started)
         return;
-    const QByteArray bytes = m_io->readAll();
-    append(bytes.constData(), bytes.size());
+    QByteArray bytes;
+    QAudioDevice opened;
+    {
+        QMutexLocker lock(&m_running->mutex);
+        if (!m_format.isValid()) {
+            m_format = m_running->format;
+            opened = m_running->active;
+        }
+        bytes = std::exchange(m_running->bytes, QByteArray());
+    }
+    if (!opened.isNull()) {
+        m_take.rate = m_format.sampleRate();
+        m_limit = size_t(std::llround(m_maxSeconds * m_take.rate));
+        m_packer = std::make_unique<PackRateStream>(m_take.rate);
+        m_packed = Clip{{}, PackRate};
+        m_lastNews.restart();
+    }
+    if (!bytes.isEmpty()) {
+        m_lastNews.restart();
+        append(bytes.constData(), bytes.size());
+    }
+    if (!opened.isNull())
+        emit started(opened);
 }
 
 void Recorder::tick()
 {
-    drain();
-    if (m_take.samples.size() >= m_limit) {
-        end(End::Finished);
+    const std::shared_ptr<RecorderTake> take = m_running;
+    if (take->state == RecorderTake::Pending) {
+        // The sound server keeps the input from opening.
+        if (m_lastNews.hasExpired(DeadlineMs) && take->settle(RecorderTake::Failed))
+            end(false, NoAnswer);
         return;
     }
-    // Qt 6.4 reports nothing when an input goes away: the sound server
-    // moves the take to another input, or lets it fall silent. Its leaving
-    // the list is what tells.
-    if (m_broken || !QMediaDevices::audioInputs().contains(m_active)) {
-        end(End::Failed);
+    if (take->state == RecorderTake::Failed) {
+        QMutexLocker lock(&take->mutex);
+        const QString error = take->error;
+        lock.unlock();
+        end(false, error.isEmpty() ? NoAnswer : error);
+        return;
+    }
+    collect();
+    if (!m_running)
+        return;  // ended from started()
+    if (m_take.samples.size() >= m_limit) {
+        end(true);
+        return;
+    }
+    if (take->broken) {
+        end(false, QStringLiteral("Mikrofon przestał nagrywać w trakcie nagrania (czy nie został odłączony?). "
+                                  "Podłącz go i nagraj jeszcze raz."));
+        return;
+    }
+    // An input that runs delivers every few milliseconds.
+    if (m_lastNews.hasExpired(DeadlineMs)) {
+        end(false, NoAnswer);
         return;
     }
     if (m_take.samples.empty())
@@ -200,31 +454,22 @@ void Recorder::append(const char *data, qint64 bytes)
         m_packer->convert(m_take.samples.data() + first, frames, false, m_packed.samples);
 }
 
-void Recorder::end(End how)
+void Recorder::end(bool finishedWell, const QString &message)
 {
-    if (!m_source)
+    const std::shared_ptr<RecorderTake> take = std::exchange(m_running, nullptr);
+    if (!take)
         return;
-    release();
-    if (m_packer)
-        m_packer->convert(nullptr, 0, true, m_packed.samples);
-    if (how == End::Finished)
-        emit finished();
-    else
-        emit failed(QStringLiteral("Mikrofon przestał nagrywać w trakcie nagrania (czy nie został odłączony?). "
-                                   "Podłącz go i nagraj jeszcze raz."));
-}
-
-// The input let go, its signals cut first.
-void Recorder::release()
-{
     m_tick.stop();
     m_partial.clear();
-    if (!m_source)
-        return;
-    QAudioSource *source = std::exchange(m_source, nullptr);
-    if (QIODevice *io = std::exchange(m_io, nullptr))
-        io->disconnect(this);
-    source->disconnect(this);
-    source->stop();
-    delete source;
+    // A take still opening is let go as soon as it opens.
+    take->settle(RecorderTake::Failed);
+    QMetaObject::invokeMethod(m_worker, [w = m_worker, take] { w->finish(take); }, Qt::QueuedConnection);
+    if (m_packer)
+        m_packer->convert(nullptr, 0, true, m_packed.samples);
+    if (finishedWell)
+        emit finished();
+    else
+        emit failed(message);
 }
+
+#include "recorder.moc"

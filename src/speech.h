@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+class QProcess;
 struct Clip;
 
 // Pronunciation fixes of the pack's word table (lines "word<TAB>picture<TAB>
@@ -13,3 +17,9 @@ QHash<QString, QString> ReadPronunciationFixes(const QString &table);
 // spoken, in the pack's voice: Polish at 120 words a minute. spoken is text
 // itself or its pronunciation fix; a failure's reason names text.
 bool Speak(const QString &program, const QString &text, const QString &spoken, Clip &clip, QString &error);
+
+// The same without waiting: espeak-ng runs as a child process of context,
+// and done gets its outcome on context's thread (never once context is
+// gone). The process, returned, is killed when context is destroyed.
+QProcess *SpeakLater(QObject *context, const QString &program, const QString &text, const QString &spoken,
+                     std::function<void(bool ok, const Clip &clip, const QString &error)> done);

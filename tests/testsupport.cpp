@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 namespace {
 
 // The configuration every test program starts with: none.
@@ -174,6 +176,30 @@ QString Pactl(const QStringList &args)
     p.start(QStringLiteral("pactl"), args);
     p.waitForFinished();
     return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
+}
+
+StalledSoundServer::StalledSoundServer()
+{
+    QFile f(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulse/pid"));
+    m_pid = f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGSTOP) != 0)
+        return;
+    m_stopped = true;
+    // Its output nowhere: a test runner would wait for it to close.
+    QProcess waker;
+    waker.setProgram(QStringLiteral("sh"));
+    waker.setArguments({QStringLiteral("-c"), QStringLiteral("sleep 60; kill -CONT %1").arg(m_pid)});
+    waker.setStandardOutputFile(QProcess::nullDevice());
+    waker.setStandardErrorFile(QProcess::nullDevice());
+    waker.startDetached();
+}
+
+StalledSoundServer::~StalledSoundServer() { wake(); }
+
+void StalledSoundServer::wake()
+{
+    if (std::exchange(m_stopped, false))
+        ::kill(pid_t(m_pid), SIGCONT);
 }
 
 bool Microphone::plug(int rate, int channels)

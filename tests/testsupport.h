@@ -179,6 +179,24 @@ QByteArray ReadFile(const QString &path);
 // empty when it fails.
 QString Pactl(const QStringList &args);
 
+// The test's private sound server (tests/with-pulse.sh) stopped as a
+// stalled one is, and woken again at the end of the scope (or by a shell
+// of its own within a minute, should the test be killed meanwhile).
+class StalledSoundServer
+{
+public:
+    StalledSoundServer();
+    ~StalledSoundServer();
+    StalledSoundServer(const StalledSoundServer &) = delete;
+    StalledSoundServer &operator=(const StalledSoundServer &) = delete;
+    bool stalled() const { return m_stopped; }
+    void wake();
+
+private:
+    qint64 m_pid = 0;
+    bool m_stopped = false;
+};
+
 // A microphone in the private sound server: what is played into the null
 // sink "mic" is what the input "micin" hears. Qt lists no sink's monitor as
 // an input, so the monitor is remapped into a source of its own; unloading

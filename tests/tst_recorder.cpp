@@ -9,6 +9,7 @@
 #include "testsupport.h"
 #include "wavfile.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -91,6 +92,7 @@ class TestRecorder : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    void cleanupTestCase();
     void noMicrophone();
     void recordsATone_data();
     void recordsATone();
@@ -101,6 +103,8 @@ private slots:
     void destroyedWhileRecording();
     void packToolRecords();
     void packToolRefusesSilence();
+    void stalledServer_data();
+    void stalledServer();
 
 private:
     // Starts recorder and waits until the input delivers sound.
@@ -125,6 +129,12 @@ void TestRecorder::cleanup()
 {
     m_mic.unplug();
     QTRY_VERIFY(Recorder::inputs().isEmpty());
+}
+
+void TestRecorder::cleanupTestCase()
+{
+    // Every recorder's thread has let its input go.
+    QVERIFY(Recorder::threadsEnded(10000));
 }
 
 bool TestRecorder::startHearing(Recorder &recorder)
@@ -154,9 +164,11 @@ void TestRecorder::noMicrophone()
     // The server has an output only; its monitor is no microphone.
     QVERIFY(Recorder::inputs().isEmpty());
     Recorder recorder;
+    QSignalSpy failed(&recorder, &Recorder::failed);
     QString error;
-    QVERIFY(!recorder.start(error));
-    QCOMPARE(error, QStringLiteral("Nie znaleziono mikrofonu. Podłącz mikrofon i spróbuj jeszcze raz."));
+    QVERIFY(recorder.start(error));
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.first().at(0).toString(), QStringLiteral("Nie znaleziono mikrofonu. Podłącz mikrofon i spróbuj jeszcze raz."));
     QVERIFY(!recorder.isRecording());
 
     QProcess tool;
@@ -289,8 +301,10 @@ void TestRecorder::unpluggedMidTake()
     checkTone(take);
     recorder.stop();
     QCOMPARE(finished.size(), 0);
-    QVERIFY(!recorder.start(error));
-    QVERIFY2(error.startsWith(QStringLiteral("Nie znaleziono mikrofonu.")), qPrintable(error));
+    QVERIFY(recorder.start(error));
+    QVERIFY(failed.wait(5000));
+    QVERIFY2(failed.last().at(0).toString().startsWith(QStringLiteral("Nie znaleziono mikrofonu.")),
+             qPrintable(failed.last().at(0).toString()));
 }
 
 void TestRecorder::destroyedWhileRecording_data()
@@ -377,6 +391,64 @@ void TestRecorder::packToolRefusesSilence()
                                           "nagraj je jeszcze raz, bliżej mikrofonu\n")),
              qPrintable(said));
     QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestRecorder::stalledServer_data()
+{
+    QTest::addColumn<bool>("tool");
+    QTest::newRow("the recorder") << false;
+    QTest::newRow("the pack tool's nagraj") << true;
+}
+
+void TestRecorder::stalledServer()
+{
+    QFETCH(bool, tool);
+    QVERIFY(m_mic.plug(44100, 1));
+    const QString noAnswer = QStringLiteral("System dźwięku nie odpowiada, więc nie można nagrywać. Spróbuj jeszcze "
+                                            "raz za chwilę; jeśli to nie pomoże, uruchom komputer ponownie.");
+    Recorder recorder;
+    QSignalSpy failed(&recorder, &Recorder::failed);
+    QProcess pakiet;
+    pakiet.setProcessChannelMode(QProcess::MergedChannels);
+    const QString out = m_dir.filePath(QStringLiteral("bez serwera.wav"));
+
+    // The event loop's beat while the server sleeps.
+    QElapsedTimer beat;
+    qint64 longest = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
+    StalledSoundServer server;
+    QVERIFY2(server.stalled(), "run under tests/with-pulse.sh");
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    ticker.start(50);
+    QString error;
+    if (tool)
+        pakiet.start(QStringLiteral(WYRAZOGRAM_PAKIET), {QStringLiteral("nagraj"), out});
+    else
+        QVERIFY(recorder.start(error));
+    const bool ended = QTest::qWaitFor([&] { return tool ? pakiet.state() == QProcess::NotRunning : !failed.isEmpty(); }, 20000);
+    const qint64 elapsed = clock.elapsed();
+    ticker.stop();
+    server.wake();
+    QVERIFY(ended);
+    QVERIFY2(elapsed >= Recorder::DeadlineMs - 100 && elapsed <= 10000, qPrintable(QString::number(elapsed)));
+    if (tool) {
+        const QString said = QString::fromUtf8(pakiet.readAll());
+        QCOMPARE(pakiet.exitCode(), 1);
+        QCOMPARE(said, QStringLiteral("BŁĄD  ") + noAnswer + u'\n');
+        QVERIFY(!QFileInfo::exists(out));
+    } else {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), noAnswer);
+        QVERIFY(!recorder.isRecording());
+        QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+        // Awake again, the same recorder records.
+        QVERIFY(startHearing(recorder));
+        recorder.stop();
+        QCOMPARE(failed.size(), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecorder)

@@ -28,6 +28,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,51 @@ private:
     rlimit m_old{};
 };
 
+// A pack of many words whose check takes many seconds: each word's picture
+// a 2000 x 1500 photo and each recording half a minute, all of them hard
+// links to one file of each, so that the folder is made at once.
+class SlowPack
+{
+public:
+    static constexpr int Words = 150;
+    bool make()
+    {
+        const QString work = m_dir.path();
+        for (const char *sub : {"Zasoby", "Sylaby", "Sylabizacja"})
+            if (!QDir(work).mkpath(QLatin1String(sub)))
+                return false;
+        QImage image(2000, 1500, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+        const QString picture = m_dir.filePath(QStringLiteral("zdjecie.jpg"));
+        std::vector<float> samples(size_t(MaxPackSeconds * 22050));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.15f * float(std::sin(2 * M_PI * 440 * double(i) / 22050));
+        const QString recording = m_dir.filePath(QStringLiteral("nagranie.wav"));
+        if (!image.save(picture, "JPG", 90) || !WriteFile(recording, EncodeWav16(samples, 22050)))
+            return false;
+        const auto link = [](const QString &from, const QString &to) {
+            return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+        static const char *const syllables[] = {"ba", "de", "ki", "lo", "mu", "py", "ra", "se", "ti", "wo"};
+        for (int i = 0; i < Words; ++i) {
+            const QString a = QLatin1String(syllables[i % 10]), b = QLatin1String(syllables[i / 10 % 10]),
+                          c = QLatin1String(syllables[i / 100 % 10]);
+            const QString name = a + u'-' + b + u'-' + c;
+            if (!link(picture, work + QStringLiteral("/Zasoby/") + name + QStringLiteral(".jpg"))
+                || !link(recording, work + QStringLiteral("/Zasoby/") + a + b + c + QStringLiteral(".wav"))
+                || !link(recording, work + QStringLiteral("/Sylabizacja/") + name + QStringLiteral(".wav")))
+                return false;
+        }
+        return true;
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 } // namespace
 
 class tst_workshop : public QObject
@@ -93,6 +139,8 @@ class tst_workshop : public QObject
 private slots:
     void init() { m_platform = std::make_unique<RecordingPlatform>(); }
     void cleanup() { m_platform.reset(); }
+    // Every recorder's thread has let its input go.
+    void cleanupTestCase() { QVERIFY(Recorder::threadsEnded(10000)); }
 
     void savesRecordingsThenPicture();
     void replacesOnlyWhatWasChosen();
@@ -119,6 +167,12 @@ private slots:
     void photoProblemsAreShown();
     void photoFolderKeptBetweenRuns();
     void rowTitlesShowWhole();
+    void reloadDuringTheCheck();
+    void quitDuringTheCheck();
+    void microphonePluggedBack();
+    void longTakeIsQuestioned_data();
+    void longTakeIsQuestioned();
+    void recordingWithAStalledServer();
 
 private:
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -468,11 +522,11 @@ void tst_workshop::synthesizedWordIsSavedWhole()
     QCOMPARE(ListPictures(game.zasoby()), QStringList());
     for (RecordRow *row : dialog.rows()) {
         // The sound server has no input: every row says so, and speaks all the same.
-        QVERIFY(!row->recordButton()->isEnabled());
+        QTRY_VERIFY(!row->recordButton()->isEnabled());
         QVERIFY2(row->state().contains(QStringLiteral("Nie znaleziono mikrofonu")), qPrintable(row->state()));
         QVERIFY(!row->synthButton()->isHidden());
         row->synthButton()->click();
-        QVERIFY2(row->hasTake(), qPrintable(row->state()));
+        QTRY_VERIFY2_WITH_TIMEOUT(row->hasTake(), qPrintable(row->state()), 10000);
     }
     QVERIFY(dialog.unsaved());
     // A click in the split and back: the takes are all still there.
@@ -507,12 +561,13 @@ void tst_workshop::microphoneUnpluggedMidTake()
     RecordRow *row = dialog.row(QStringLiteral("wyraz"));
     QVERIFY(row);
     row->synthButton()->click();
-    QVERIFY(row->hasTake());
+    QTRY_VERIFY_WITH_TIMEOUT(row->hasTake(), 10000);
     const Clip before = row->take();
 
     Microphone microphone;
     QVERIFY(microphone.plug());
-    QTRY_VERIFY(row->recordButton()->isEnabled());
+    QTRY_VERIFY(dialog.microphones()->isEnabled());
+    QVERIFY(row->recordButton()->isEnabled());
     QCOMPARE(dialog.microphones()->count(), 1);
     // Stopped before the parent was asked to speak: the earlier take stays, nothing is blamed.
     row->recordButton()->click();
@@ -914,6 +969,137 @@ void tst_workshop::rowTitlesShowWhole()
         };
         QTRY_VERIFY2(whole(), qPrintable(title->text()));
     }
+}
+
+void tst_workshop::reloadDuringTheCheck()
+{
+    SlowPack pack;
+    QVERIFY(pack.make());
+    GameFolder small({QStringLiteral("ko-za.jpg")});
+    WordModel model;
+    QSignalSpy checked(&model, &WordModel::checked);
+    model.open(pack.path());
+    QTest::qWait(1000);
+    // A change while the check runs: the folder is checked again, its
+    // check begun once the thumbnails are in.
+    model.reload();
+    QTRY_VERIFY_WITH_TIMEOUT(model.thumbnailsDone(), 10000);
+    QVERIFY(!model.checkDone());
+    // The other folder is checked at once, not after the checks before.
+    model.open(small.path());
+    QCOMPARE(model.rowCount(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(model.checkDone(), 5000);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(model.problems(0).size(), 4);
+    QTRY_VERIFY(model.thumbnailsDone());
+}
+
+void tst_workshop::quitDuringTheCheck()
+{
+    SlowPack pack;
+    QVERIFY(pack.make());
+    QProcess workshop;
+    workshop.setProcessChannelMode(QProcess::ForwardedChannels);
+    workshop.start(QStringLiteral(WYRAZOGRAM_PRACOWNIA), {pack.path()});
+    QVERIFY(workshop.waitForStarted());
+    QTest::qWait(1000);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(pid_t(workshop.processId()), SIGTERM), 0);
+    QVERIFY(workshop.waitForFinished(60000));
+    // Before the check has gone through a pack this size.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(workshop.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(workshop.exitCode(), 0);
+}
+
+void tst_workshop::microphonePluggedBack()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(QStringLiteral("koza"));
+    QCOMPARE(dialog.rows().size(), 4);
+    for (RecordRow *row : dialog.rows())
+        QTRY_VERIFY2(row->state().startsWith(QStringLiteral("Brak nagrania. Nie znaleziono mikrofonu")),
+                     qPrintable(row->state()));
+    Microphone microphone;
+    QVERIFY(microphone.plug());
+    for (RecordRow *row : dialog.rows()) {
+        QTRY_VERIFY(row->recordButton()->isEnabled());
+        QCOMPARE(row->state(), QStringLiteral("Brak nagrania."));
+    }
+    QCOMPARE(dialog.microphones()->count(), 1);
+}
+
+void tst_workshop::longTakeIsQuestioned_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("question");
+    const QString word = QStringLiteral("czy to na pewno jeden wyraz?");
+    QTest::newRow("a sentence for the word") << "wyraz" << 3.6 << word;
+    QTest::newRow("a sentence for a syllable") << "sylaba ko" << 3.6 << QStringLiteral("czy to na pewno jedna sylaba?");
+    QTest::newRow("a slow word") << "wyraz" << 2.4 << QString();
+    QTest::newRow("the word syllable by syllable") << "sylabizacja" << 3.6 << QString();
+}
+
+void tst_workshop::longTakeIsQuestioned()
+{
+    QFETCH(QString, row);
+    QFETCH(double, seconds);
+    QFETCH(QString, question);
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    dialog.setWord(QStringLiteral("koza"));
+    RecordRow *r = dialog.row(row);
+    QVERIFY(r);
+    // A take as the recorder hands it back: sound between short silences.
+    Clip take{std::vector<float>(size_t(0.3 * 22050), 0.f), 22050};
+    for (int i = 0; i < int(seconds * 22050); ++i)
+        take.samples.push_back(0.3f * float(std::sin(2 * M_PI * 440 * i / 22050.0)));
+    take.samples.insert(take.samples.end(), size_t(0.3 * 22050), 0.f);
+    r->recorded(take);
+    // Kept all the same: a parent may mean it.
+    QVERIFY2(r->hasTake(), qPrintable(r->state()));
+    if (question.isEmpty()) {
+        QVERIFY2(r->state().startsWith(QStringLiteral("Nowe nagranie")), qPrintable(r->state()));
+    } else {
+        const QString shown = QLocale().toString(seconds, 'f', 1);
+        QVERIFY2(r->state().startsWith(QStringLiteral("Nagranie trwa %1 s — %2").arg(shown, question)), qPrintable(r->state()));
+    }
+}
+
+void tst_workshop::recordingWithAStalledServer()
+{
+    GameFolder game;
+    WordDialog dialog(game.path(), QString());
+    Microphone microphone;
+    QVERIFY(microphone.plug());
+    dialog.setWord(QStringLiteral("koza"));
+    RecordRow *row = dialog.row(QStringLiteral("wyraz"));
+    QVERIFY(row);
+    QTRY_VERIFY(dialog.microphones()->isEnabled());
+    QVERIFY(row->recordButton()->isEnabled());
+    // The window thread's beat while the server sleeps.
+    QElapsedTimer beat;
+    qint64 longest = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
+    StalledSoundServer server;
+    QVERIFY2(server.stalled(), "run under tests/with-pulse.sh");
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    ticker.start(50);
+    row->recordButton()->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialog.recordingRow(); }, 20000));
+    const qint64 elapsed = clock.elapsed();
+    ticker.stop();
+    server.wake();
+    QVERIFY2(elapsed >= Recorder::DeadlineMs - 100 && elapsed <= 10000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+    QVERIFY2(row->state().startsWith(QStringLiteral("System dźwięku nie odpowiada")), qPrintable(row->state()));
+    QVERIFY(row->recordButton()->isEnabled());
 }
 
 QTEST_MAIN(tst_workshop)
