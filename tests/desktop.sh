@@ -70,7 +70,19 @@ term_game() {
 open_settings() {
     xdotool mousemove --window "$main" 30 10 click 1
     settings=$(window "^Ustawienia\$") || fail "no settings window ($1)"
-    sleep 0.5
+    # On a loaded machine the first window found may be gone a moment later,
+    # and a window manager frames it late: wait for the one that stays framed.
+    local now ext
+    for _ in $(seq 50); do
+        sleep 0.2
+        now=$(xdotool search --onlyvisible --name "^Ustawienia\$" 2>/dev/null | tail -n 1)
+        ext=$(xprop -id "$now" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+        if [ -n "$now" ] && [ "$now" = "$settings" ] && xwininfo -id "$now" >/dev/null 2>&1 \
+            && { [ "$1" = none ] || [ -n "$ext" ]; }; then
+            break
+        fi
+        [ -n "$now" ] && settings=$now
+    done
 }
 
 # Types a folder into the settings' folder field, leaving it unfinished.

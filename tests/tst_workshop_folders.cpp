@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "catalogue.h"
+#include "recorder.h"
 #include "userfolder.h"
 #include "wavfile.h"
 #include "worddialog.h"
@@ -57,6 +58,8 @@ class tst_workshop_folders : public QObject
 private slots:
     void init() { m_platform = std::make_unique<RecordingPlatform>(); }
     void cleanup() { m_platform.reset(); }
+    // The recorders' threads end on their own; the program lets them go last.
+    void cleanupTestCase() { QVERIFY(Recorder::threadsEnded(10000)); }
 
     void twoWorkshopsOnOneFolder();
     void lockOfAProgramGoneIsTakenOver();
