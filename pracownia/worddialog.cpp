@@ -175,6 +175,11 @@ void RecordRow::showState(const QString &text, bool bad)
 
 void RecordRow::restoreBundled()
 {
+    const QString gone = m_dialog->wordGone();
+    if (!gone.isEmpty()) {
+        platform().messageBox(gone + QStringLiteral("\nNic nie zmieniono."), Caption, Platform::MbWarning);
+        return;
+    }
     if (!platform().ask(QStringLiteral("Twoje nagranie (%1) zostanie usunięte, a gra znów użyje nagrania dołączonego "
                                        "do gry. Przywrócić?")
                             .arg(title()),
@@ -722,6 +727,12 @@ bool WordDialog::unsaved() const
     return m_recordingRow != nullptr;
 }
 
+QString WordDialog::wordGone() const
+{
+    const QString picture = !m_picture.isEmpty() ? m_picture : m_pictureSaved ? m_savedPicture : QString();
+    return picture.isEmpty() ? QString() : WordChangedOnDisk(m_work, picture, false);
+}
+
 bool WordDialog::save()
 {
     if (m_recordingRow)
@@ -788,7 +799,10 @@ bool WordDialog::save()
                 silent << row->title();
         QString question = changed + QStringLiteral("\nZastąpić go w całości Twoim zdjęciem i nagraniami?");
         if (!replaced.isEmpty())
-            question += QStringLiteral("\nNowe nagrania zastąpią też te, które już są:\n") + replaced.join(u'\n');
+            question += QStringLiteral("\nNowe nagrania zastąpią też te, które już są:\n") + replaced.join(u'\n')
+                + (bundled ? QStringLiteral("\nNagrania dołączone do gry zostaną w pakiecie; wrócisz do nich przyciskiem "
+                                            "„Przywróć nagranie dołączone do gry”.")
+                           : QString());
         if (!silent.isEmpty())
             question += QStringLiteral("\nBez nagrania (gra będzie tu milczeć): %1.").arg(silent.join(QStringLiteral(", ")));
         if (!platform().ask(question + QStringLiteral("\nJeśli nie, nic nie zostanie zapisane."), Caption)) {
@@ -856,7 +870,8 @@ bool WordDialog::save()
 void WordDialog::done(int result)
 {
     if (result != QDialog::Accepted && unsaved()
-        && !platform().ask(m_picture.isEmpty() ? QStringLiteral("Zamknąć bez zapisywania? Nowe zdjęcie i nagrania przepadną.")
+        && !platform().ask(m_picture.isEmpty() && !m_photo.isNull() && !m_pictureSaved
+                               ? QStringLiteral("Zamknąć bez zapisywania? Nowe zdjęcie i nagrania przepadną.")
                                                : QStringLiteral("Zamknąć bez zapisywania? Nowe nagrania przepadną."),
                            Caption))
         return;

@@ -140,6 +140,9 @@ public:
     QComboBox *microphones() const { return m_microphones; }
     // Whatever was made and not saved: a photo or a take.
     bool unsaved() const;
+    // Why the word of this window can no longer be changed (its picture
+    // gone or hidden meanwhile); empty for a new word or one still there.
+    QString wordGone() const;
     // Writes what there is; true when all of it is written.
     bool save();
     QString savedPicture() const { return m_savedPicture; }

@@ -102,9 +102,13 @@ QString WordChangedOnDisk(const QString &work, const QString &picture, bool isNe
                                                 "(dodany w innym oknie pracowni?).")
                                      .arg(StripExtension(there));
     }
-    return QFileInfo(QDir(PackLayout::resourcesOf(work)).filePath(picture)).isFile()
-        ? QString()
-        : QStringLiteral("Obrazka „%1” już nie ma w folderze (usunięty w innym oknie pracowni albo w menedżerze plików).")
+    if (QFileInfo(QDir(PackLayout::resourcesOf(work)).filePath(picture)).isFile())
+        return QString();
+    if (IsHidden(ReadHiddenList(work), picture))
+        return QStringLiteral("Wyraz „%1” został ukryty przed dzieckiem (w innym oknie pracowni albo narzędziem "
+                              "wyrazogram-pakiet); pokaż go dziecku, aby zmienić jego nagrania.")
+            .arg(StripExtension(picture));
+    return QStringLiteral("Obrazka „%1” już nie ma w folderze (usunięty w innym oknie pracowni albo w menedżerze plików).")
               .arg(StripExtension(picture));
 }
 

@@ -366,6 +366,8 @@ void WorkshopWindow::folderChanged()
         return;
     // A folder made since (Sylaby for the first syllable) is watched too.
     watch(m_model->work());
+    // What the last change here meant may no longer be true.
+    m_notice.clear();
     refresh(currentPicture());
 }
 
@@ -413,7 +415,8 @@ void WorkshopWindow::removeUnused()
     const int removed = RemoveUnusedRecordings(m_model->work(), unused, error);
     if (!error.isEmpty())
         platform().messageBox(error, Caption, Platform::MbError);
-    m_notice = QStringLiteral("Usunięto nagrań bez obrazka: %1.").arg(removed);
+    m_notice = removed ? QStringLiteral("Usunięto nagrań bez obrazka: %1.").arg(removed)
+                       : QStringLiteral("Nic nie usunięto: tych nagrań znów używa jakiś wyraz albo już ich nie ma.");
     refresh(currentPicture());
 }
 
@@ -641,7 +644,8 @@ void WorkshopWindow::rename(const QString &picture, const QString &renamed)
         if (!platform().ask(QStringLiteral("Te nagrania nie pasują do nowej nazwy i zostaną usunięte: %1.\n"
                                            "Nagrasz je na nowo w „Nagrania wyrazu…”. Zmienić nazwę?")
                                 .arg(names.join(QStringLiteral(", "))),
-                            Caption))
+                            Caption)
+            || !stillThere(picture))
             return;
     }
     if (error.isEmpty() && !RenameWord(m_model->work(), picture, renamed, error)) {
@@ -671,7 +675,8 @@ void WorkshopWindow::removeWord()
         return;
     if (!platform().ask(QStringLiteral("Usunąć wyraz „%1” razem z jego nagraniami?\nTego nie da się cofnąć.")
                             .arg(StripExtension(picture)),
-                        Caption))
+                        Caption)
+        || !stillThere(picture))
         return;
     QString error;
     if (!RemoveWord(m_model->work(), picture, error))

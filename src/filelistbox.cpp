@@ -19,7 +19,8 @@ void FileListBox::setDirectory(const QString &folder)
 
 FileListBox::Stamp FileListBox::stamp() const
 {
-    return {QFileInfo(m_directory).lastModified(), QFileInfo(HiddenListPath(QDir::currentPath())).lastModified()};
+    const QFileInfo folder(m_directory);
+    return {folder.lastModified(), QFileInfo(HiddenListPath(folder.absolutePath())).lastModified()};
 }
 
 bool FileListBox::changedOnDisk() const
@@ -46,7 +47,7 @@ void FileListBox::read()
     m_readAt = QDateTime::currentDateTime();
     m_stamp = stamp();
     m_names = ListPictures(m_directory);
-    m_names = WithoutHiddenWords(QDir::currentPath(), m_directory, m_names);
+    m_names = WithoutHiddenWords(m_directory, m_names);
     clear();
     addItems(m_names);
 }

@@ -114,11 +114,14 @@ bool HideWord(const QString &work, const QString &picture, bool hidden, QString 
     return true;
 }
 
-QStringList WithoutHiddenWords(const QString &work, const QString &pictureFolder, const QStringList &names)
+QStringList WithoutHiddenWords(const QString &pictureFolder, const QStringList &names)
 {
-    const QString own = QFileInfo(PackLayout::resourcesOf(work)).canonicalFilePath();
-    if (own.isEmpty() || QFileInfo(pictureFolder).canonicalFilePath() != own)
+    // The hidden list lies beside the Zasoby it speaks of: the working
+    // folder's, or a copied pack's chosen as the picture folder.
+    const QFileInfo folder(pictureFolder);
+    if (folder.fileName() != u"Zasoby")
         return names;
+    const QString work = folder.absolutePath();
     const QStringList hidden = ReadHiddenList(work);
     if (hidden.isEmpty())
         return names;
@@ -126,7 +129,7 @@ QStringList WithoutHiddenWords(const QString &work, const QString &pictureFolder
     QStringList shown;
     for (const QString &name : names) {
         // Only the pack's own words: a parent's word of the same name stays.
-        const QString path = own + u'/' + name;
+        const QString path = folder.absoluteFilePath() + u'/' + name;
         const bool bundled = IsBundledPicture(QFileInfo(path)) || listed.contains(QStringLiteral("Zasoby/") + Composed(name));
         if (!bundled || !IsHidden(hidden, name))
             shown << name;

@@ -27,10 +27,11 @@ QStringList ReadHiddenList(const QString &work);
 // whole or not at all. False, with a reason in Polish, when it cannot be.
 bool SetHidden(const QString &work, const QString &picture, bool hidden, QString &error);
 
-// names (pictures of pictureFolder) less the bundled words on work's hidden
-// list, when pictureFolder is work's own Zasoby: there a copied pack's
-// picture stays on disk when hidden.
-QStringList WithoutHiddenWords(const QString &work, const QString &pictureFolder, const QStringList &names);
+// names (pictures of pictureFolder) less the bundled words on the hidden
+// list of the game folder that holds pictureFolder as its Zasoby (the
+// working folder, or a copied pack chosen in the settings): there a copied
+// pack's picture stays on disk when hidden.
+QStringList WithoutHiddenWords(const QString &pictureFolder, const QStringList &names);
 
 // Takes picture's word out of the child's set, or gives it back, for good:
 // the hidden list changes and the folder follows it (in the installed

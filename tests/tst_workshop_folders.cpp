@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "catalogue.h"
+#include "filelistbox.h"
 #include "recorder.h"
 #include "userfolder.h"
 #include "wavfile.h"
@@ -192,13 +193,17 @@ void tst_workshop_folders::staleViewWritesNothing()
     QVERIFY(window.findChildren<WordDialog *>().size() == 1);
     QCOMPARE(m_platform->messages.size(), 1);
     QVERIFY2(m_platform->messages[0].text.contains(QStringLiteral("„ku-ra” już nie ma")), qPrintable(m_platform->messages[0].text));
-    // A dialog open before: saving says so and writes nothing.
+    // A dialog open before: saving (or putting a bundled recording back) says so and writes nothing.
+    QVERIFY(open.wordGone().contains(QStringLiteral("„ko-za” już nie ma")));
     QVERIFY(!open.save());
     QCOMPARE(m_platform->messages.size(), 2);
     QVERIFY(m_platform->messages[1].text.contains(QStringLiteral("Nic nie zapisano")));
     for (const char *f : {"Zasoby/kura.wav", "Sylaby/ku.wav", "Zasoby/koza.wav", "Sylaby/ko.wav", "Sylabizacja/ko-za.wav"})
         QVERIFY2(!QFileInfo::exists(work + u'/' + QLatin1String(f)), f);
 
+    // Hidden elsewhere is said as hidden, not as removed.
+    QVERIFY(WriteFile(work + QStringLiteral("/ukryte.txt"), "ko-za\n"));
+    QVERIFY(WordChangedOnDisk(work, QStringLiteral("ko-za.jpg"), false).contains(QStringLiteral("ukryty przed dzieckiem")));
     // The grid follows the folder without being reopened.
     QTRY_COMPARE(window.model()->rowCount(), 0);
     QVERIFY(game.addPicture(QStringLiteral("ry-ba.jpg")));
@@ -266,9 +271,17 @@ void tst_workshop_folders::bundledPackIsOnlyHidden()
     // Hidden, still on disk, and left out of the game's own list.
     QVERIFY(QFileInfo::exists(game.zasoby() + QStringLiteral("/au-to.jpg")));
     QVERIFY(window.model()->word(window.model()->rowOf(QStringLiteral("au-to.jpg"))).hidden);
-    QCOMPARE(WithoutHiddenWords(w, game.zasoby(), ListPictures(game.zasoby())), QStringList{"ko-tek.jpg"});
-    // Another picture folder is the settings' choice, not the pack's.
-    QCOMPARE(WithoutHiddenWords(w, QStringLiteral("/elsewhere"), ListPictures(game.zasoby())).size(), 2);
+    QCOMPARE(WithoutHiddenWords(game.zasoby(), ListPictures(game.zasoby())), QStringList{"ko-tek.jpg"});
+    // The game in its own folder with this copy chosen as its pictures.
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    FileListBox catalogue;
+    catalogue.setDirectory(game.zasoby());
+    QVERIFY(QDir::setCurrent(here));
+    QCOMPARE(catalogue.items(), QStringList{"ko-tek.jpg"});
+    // A folder of pictures that is no game folder's has no hidden list.
+    QVERIFY(QDir().mkpath(w + QStringLiteral("/Zasoby/Inne")));
+    QCOMPARE(WithoutHiddenWords(w + QStringLiteral("/Zasoby/Inne"), ListPictures(game.zasoby())).size(), 2);
 }
 
 QTEST_MAIN(tst_workshop_folders)
