@@ -480,13 +480,13 @@ int main(int argc, char *argv[])
                              .arg(MaxPackSeconds)
                              .arg(parsed.seconds));
         const int result = record(p[0], seconds);
-        // The sound server holds the recorder's thread: nothing left to save.
-        if (!Recorder::threadsEnded(500)) {
-            out().flush();
-            std::fflush(nullptr);
-            std::_Exit(result);
-        }
-        return result;
+        // Everything is written and said. The sound system's objects were
+        // made on the recorder's thread, and one may still be held by a
+        // stalled server: none is torn down at exit.
+        Recorder::threadsEnded(500);
+        out().flush();
+        std::fflush(nullptr);
+        std::_Exit(result);
     }
     QString work, pictures;
     if (command == u"ukryj" || command == u"pokaz") {

@@ -361,7 +361,8 @@ void TestRecorder::packToolRecords()
     QVERIFY(Microphone::play(m_tone));
     QVERIFY(tool.waitForFinished(30000));
     said += QString::fromUtf8(tool.readAllStandardOutput());
-    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+             qPrintable(QString::fromUtf8(tool.readAllStandardError())));
     const QString made = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("gra/Sylaby/la.wav")));
     QVERIFY2(said.contains(QStringLiteral(", po wyrównaniu: -20.0 LUFS\n")), qPrintable(said));
     QVERIFY2(said.endsWith(QStringLiteral("utworzono ") + made + u'\n'), qPrintable(said));
