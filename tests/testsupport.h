@@ -5,12 +5,15 @@
 #include "soundengine.h"
 
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVector>
+
+#include <algorithm>
 
 // Records what the program asked of the sound engine instead of sounding.
 // Each sound is prepared (copied) at once on the calling thread, so that
@@ -182,6 +185,30 @@ QString Pactl(const QStringList &args);
 // The test's private sound server (tests/with-pulse.sh) stopped as a
 // stalled one is, and woken again at the end of the scope (or by a shell
 // of its own within a minute, should the test be killed meanwhile).
+// The event loop's beat: the longest gap between the ticks of a 50 ms
+// timer since start(), which any wait on this thread stretches.
+class EventLoopBeat
+{
+public:
+    EventLoopBeat()
+    {
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker,
+                         [this] { m_longest = std::max(m_longest, m_beat.restart()); });
+    }
+    void start()
+    {
+        m_beat.start();
+        m_ticker.start(50);
+    }
+    void stop() { m_ticker.stop(); }
+    qint64 longest() const { return m_longest; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_beat;
+    qint64 m_longest = 0;
+};
+
 class StalledSoundServer
 {
 public:

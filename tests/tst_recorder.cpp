@@ -414,16 +414,12 @@ void TestRecorder::stalledServer()
     const QString out = m_dir.filePath(QStringLiteral("bez serwera.wav"));
 
     // The event loop's beat while the server sleeps.
-    QElapsedTimer beat;
-    qint64 longest = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
+    EventLoopBeat beat;
     StalledSoundServer server;
     QVERIFY2(server.stalled(), "run under tests/with-pulse.sh");
     QElapsedTimer clock;
     clock.start();
     beat.start();
-    ticker.start(50);
     QString error;
     if (tool)
         pakiet.start(QStringLiteral(WYRAZOGRAM_PAKIET), {QStringLiteral("nagraj"), out});
@@ -431,7 +427,7 @@ void TestRecorder::stalledServer()
         QVERIFY(recorder.start(error));
     const bool ended = QTest::qWaitFor([&] { return tool ? pakiet.state() == QProcess::NotRunning : !failed.isEmpty(); }, 20000);
     const qint64 elapsed = clock.elapsed();
-    ticker.stop();
+    beat.stop();
     server.wake();
     QVERIFY(ended);
     QVERIFY2(elapsed >= Recorder::DeadlineMs - 100 && elapsed <= 10000, qPrintable(QString::number(elapsed)));
@@ -444,7 +440,7 @@ void TestRecorder::stalledServer()
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().at(0).toString(), noAnswer);
         QVERIFY(!recorder.isRecording());
-        QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+        QVERIFY2(beat.longest() < 1000, qPrintable(QString::number(beat.longest())));
         // Awake again, the same recorder records.
         QVERIFY(startHearing(recorder));
         recorder.stop();

@@ -1081,23 +1081,19 @@ void tst_workshop::recordingWithAStalledServer()
     QTRY_VERIFY(dialog.microphones()->isEnabled());
     QVERIFY(row->recordButton()->isEnabled());
     // The window thread's beat while the server sleeps.
-    QElapsedTimer beat;
-    qint64 longest = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&] { longest = std::max(longest, beat.restart()); });
+    EventLoopBeat beat;
     StalledSoundServer server;
     QVERIFY2(server.stalled(), "run under tests/with-pulse.sh");
     QElapsedTimer clock;
     clock.start();
     beat.start();
-    ticker.start(50);
     row->recordButton()->click();
     QVERIFY(QTest::qWaitFor([&] { return !dialog.recordingRow(); }, 20000));
     const qint64 elapsed = clock.elapsed();
-    ticker.stop();
+    beat.stop();
     server.wake();
     QVERIFY2(elapsed >= Recorder::DeadlineMs - 100 && elapsed <= 10000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+    QVERIFY2(beat.longest() < 1000, qPrintable(QString::number(beat.longest())));
     QVERIFY2(row->state().startsWith(QStringLiteral("System dźwięku nie odpowiada")), qPrintable(row->state()));
     QVERIFY(row->recordButton()->isEnabled());
 }
