@@ -35,9 +35,6 @@ struct Run
 Run play(const QString &workingFolder, int puzzles)
 {
     QDir::setCurrent(workingFolder);
-    LastPictureIndex = -1;
-    UsedPictures.clear();
-    PictureFolder.clear();
     Run run;
     SetUpProgram();
     if (!CreateForms())
@@ -69,9 +66,6 @@ Run play(const QString &workingFolder, int puzzles)
 void relayout(const QString &workingFolder, int times)
 {
     QDir::setCurrent(workingFolder);
-    LastPictureIndex = -1;
-    UsedPictures.clear();
-    PictureFolder.clear();
     SetUpProgram();
     if (!CreateForms())
         return;

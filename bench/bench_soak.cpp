@@ -67,7 +67,7 @@ void solve()
     const QRect frame = FOperacje->ui->lg->geometry();
     const int top = FOperacje->ui->ltrim->y();
     for (int i = 1; i <= n; ++i) {
-        TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i].LabelNo);
+        TileLabel *tile = FOperacje->UchwytDoEtyk(Game().Syllables[i].LabelNo);
         DragTile(tile, QPoint(frame.left() + 8 + (i - 1) * (frame.width() - 16) / n, top));
     }
     // The 700 ms before the whole word, without waiting for them.

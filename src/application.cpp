@@ -16,6 +16,7 @@
 #include "u_parametry.h"
 #include "ui_parametry.h"
 #include "filelistbox.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,12 +56,60 @@ void SetUpProgram()
     LoadTranslations();
 }
 
+namespace {
+
+// The two windows hear each other only through the settings and signals.
+void ConnectForms(TFOperacje *game, TFParametry *settings)
+{
+    game->SetCatalogue(settings->Catalogue());
+    QObject::connect(settings, &TFParametry::settingsChanged, game, &TFOperacje::SetSettings);
+    QObject::connect(settings, &TFParametry::settingChanged, game, &TFOperacje::SettingChanged);
+    QObject::connect(settings, &TFParametry::pictureFolderChosen, game, &TFOperacje::PictureFolderChosen);
+    QObject::connect(settings, &TFParametry::wordLengthChanged, game, &TFOperacje::WordLengthChanged);
+    QObject::connect(settings, &TFParametry::newPuzzleWanted, game, &TFOperacje::BPominClick);
+    QObject::connect(settings, &TFParametry::hoverColorChanged, game, [game](const QColor &color) { game->HoverColor = color; });
+    QObject::connect(settings, &TFParametry::letterSizeChanged, game, &TFOperacje::ChangeLetterSize);
+    QObject::connect(settings, &TFParametry::letterFaceChanged, game, &TFOperacje::ChangeLetterFace);
+    QObject::connect(settings, &TFParametry::capitalsChanged, game, &TFOperacje::ChangeLetterCase);
+    QObject::connect(settings, &TFParametry::fullScreenWanted, game, [game](bool full) {
+        if (full && (game->isHidden() || !game->isFullScreen()))
+            game->EnterFullScreen();
+        else if (!full && (game->isHidden() || game->isFullScreen()))
+            game->LeaveFullScreen();
+    });
+    QObject::connect(game, &TFOperacje::fullScreenToggled, settings, &TFParametry::NoteFullScreen);
+    QObject::connect(game, &TFOperacje::closing, settings, &QWidget::hide);
+    QObject::connect(game, &TFOperacje::settingsWanted, settings, [settings](QPoint pos) {
+        settings->PlaceOnScreen(pos);
+        settings->exec();
+    });
+    QObject::connect(game, &TFOperacje::firstShown, settings, [game, settings] {
+        bool namesOk = true;
+        QString badName;
+        settings->SprawdzPoprawnoscZasobow(namesOk, badName);
+        if (!namesOk) {
+            platform().messageBox(QStringLiteral("Program kończy pracę."), QStringLiteral("Wyrazogram"),
+                                  Platform::MbError);
+            platform().endProgram(0);
+            return;
+        }
+        settings->ReportIgnoredSettings();
+        game->SetSettings(settings->Settings());
+        game->FormShow();
+        settings->ApplyToBoard();
+    });
+}
+
+} // namespace
+
 bool CreateForms()
 {
     FOperacje = new TFOperacje;
     if (!FOperacje->created())
         return false;
     FParametry = new TFParametry;
+    ConnectForms(FOperacje, FParametry);
+    FParametry->FormCreate();
     // The about window is made when first opened; it names the start-up count.
     StartupPictureCount = FParametry->PicturesInPlay().size();
     return true;

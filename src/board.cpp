@@ -6,12 +6,6 @@
 
 QString WithoutHyphens(QString text) { return text.remove(u'-'); }
 
-Board &GameBoard()
-{
-    static Board board;
-    return board;
-}
-
 void Board::setCaption(int tile, const QString &caption)
 {
     Piece &p = tiles[tile];

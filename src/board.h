@@ -36,6 +36,8 @@ public:
     // their centre of weight; an empty rectangle when nothing is drawn.
     virtual QRect inkRect(int index) = 0;
     virtual QPoint inkCentre(int index) = 0;
+    // The tiles' and dashes' letters at scale times the chosen size.
+    virtual void scaleLetters(double scale) = 0;
 };
 
 // The game board without widgets: every position and size in design units,
@@ -154,6 +156,3 @@ public:
     // The split word joined again on tile 1.
     void joinSplit(const QString &word);
 };
-
-// The game's own board, as the program-wide state of the game window.
-Board &GameBoard();

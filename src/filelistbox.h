@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gamemodel.h"
+
 #include <QDateTime>
 #include <QListWidget>
 
 // A list of a folder's pictures (see ListPictures) with a selected index.
 // Setting a different folder re-reads it and emits listChanged(). In the
 // game's own folder the bundled words a parent hid (ukryte.txt) are left out.
-class FileListBox : public QListWidget
+class FileListBox : public QListWidget, public PictureCatalogue
 {
     Q_OBJECT
 public:
@@ -16,14 +18,15 @@ public:
     void setDirectory(const QString &folder);
     // Whether a picture was added, removed or hidden since the last read:
     // one look at the folder's and the hidden list's times.
-    bool changedOnDisk() const;
+    bool changedOnDisk() const override;
     // Reads the folder again; listChanged() when its pictures differ.
-    bool reread();
+    bool reread() override;
 
     int itemIndex() const { return currentRow(); }
     void setItemIndex(int index) { setCurrentRow(index); }
     QString itemText(int index) const;
-    QStringList items() const { return m_names; }
+    QStringList items() const override { return m_names; }
+    void select(int index) override { setCurrentRow(index); }
 
 signals:
     void listChanged();

@@ -35,40 +35,7 @@
 #include <QScreen>
 #include <QWindow>
 
-std::array<TLabel_and_Content, 11> &Syllables = GameBoard().syllables;
-QSet<int> UsedPictures;
-int LastPictureIndex = -1;
-QString PictureFolder;
-PackLayout GameLayout() { return PackLayout(currentDirectory(), PictureFolder); }
-std::array<int, 11> &TileStartLeft = GameBoard().startLeft;
-std::array<int, 11> &TileStartTop = GameBoard().startTop;
-TMediaPlayerSki *Player = nullptr;
-bool TileDragged = false;
-bool AllInFrame = false;
-QString &SolvedWord = GameBoard().solvedWord;
-bool ClickMarker = false;
-TileLabel *LastClickedTile = nullptr;
-QString SoundFile;
-
-void ResetProgramState()
-{
-    GameBoard() = Board();
-    UsedPictures.clear();
-    LastPictureIndex = -1;
-    PictureFolder.clear();
-    TileDragged = false;
-    AllInFrame = false;
-    ClickMarker = false;
-    LastClickedTile = nullptr;
-    SoundFile.clear();
-    BlinkTile = 0;
-    BlinkCountdown = 0;
-    FolderChanged = false;
-    PictureCount = 0;
-    FolderValid = true;
-    BadPictureName.clear();
-    StartupPictureCount = 0;
-}
+PackLayout GameLayout(const QString &pictureFolder) { return PackLayout(currentDirectory(), pictureFolder); }
 
 namespace {
 
@@ -79,10 +46,12 @@ QColor DefaultTextColor() { return QApplication::palette().color(QPalette::Windo
 TFOperacje *FOperacje = nullptr;
 
 TFOperacje::TFOperacje(QWidget *parent)
-    : QMainWindow(parent), ui(new Ui::TFOperacje), SyllableCount(GameBoard().syllableCount),
-      BaseFrameHeight(GameBoard().baseFrameHeight), BaseFrameWidth(GameBoard().baseFrameWidth),
-      Solved(GameBoard().solved), SplitShown(GameBoard().splitShown), m_board(GameBoard())
+    : QMainWindow(parent), ui(new Ui::TFOperacje),
+      // The model is made after these names of its parts.
+      SyllableCount(m_model.board.syllableCount), Solved(m_model.board.solved),
+      SplitShown(m_model.board.splitShown), m_board(m_model.board)
 {
+    m_model.recordings = this;
     ui->setupUi(this);
     // The form compiler drops a caption of spaces; this one keeps the two
     // menu items apart.
@@ -146,9 +115,7 @@ TFOperacje::TFOperacje(QWidget *parent)
 TFOperacje::~TFOperacje()
 {
     delete Player;
-    Player = nullptr;
-    if (m_board.metrics == this)
-        m_board.metrics = nullptr;
+    m_board.metrics = nullptr;
     delete ui;
 }
 
@@ -259,7 +226,7 @@ void TFOperacje::ShowBoard()
     // The outline keeps a clear gap from the letters, wider on a larger board.
     const int gap = std::max(8, qRound(8 * m_scale));
     for (int i = 1; i <= 10; ++i)
-        m_tiles[i]->setSelected(i == m_selected && !Solved && m_board.tiles[i].shown, gap);
+        m_tiles[i]->setSelected(i == m_model.selected && !Solved && m_board.tiles[i].shown, gap);
 }
 
 void TFOperacje::CutLinesUnderLetters()
@@ -330,12 +297,12 @@ void TFOperacje::FormCreate()
         buttons[i]->move(g.buttons[i]);
     for (int i = 1; i <= 10; ++i) {
         b.tiles[i].pos = g.tiles[i - 1];
-        TileStartLeft[i] = b.tiles[i].pos.x();
-        TileStartTop[i] = b.tiles[i].pos.y();
+        b.startLeft[i] = b.tiles[i].pos.x();
+        b.startTop[i] = b.tiles[i].pos.y();
     }
 
-    BaseFrameHeight = b.lp.height();
-    BaseFrameWidth = b.lg.width();
+    b.baseFrameHeight = b.lp.height();
+    b.baseFrameWidth = b.lg.width();
     ShowBoard();
     m_designSize = size();
     for (QWidget *w : centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -425,16 +392,6 @@ QList<QWidget *> TFOperacje::TabChain() const
     return chain;
 }
 
-void TFOperacje::SelectTile(int tile, bool speak)
-{
-    m_selected = tile;
-    ShowBoard();
-    if (speak && tile) {
-        TileDragged = false;
-        Label1Click(m_tiles[tile]);
-    }
-}
-
 bool TFOperacje::BoardKey(QKeyEvent *event)
 {
     const int key = event->key();
@@ -444,53 +401,20 @@ bool TFOperacje::BoardKey(QKeyEvent *event)
     // Arrows are aimed at the board: what comes after them is meant for it.
     if (key == Qt::Key_Left || key == Qt::Key_Right)
         KeyGuard->stop();
-    if (Solved) {
-        // The word is whole: Enter goes on, as the next-puzzle button does.
-        if (enter && ui->BDalej->isVisible() && ui->BDalej->isEnabled()) {
-            ui->BDalej->click();
-            return true;
-        }
-        return enter || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Backspace;
-    }
-    const QList<int> outside = m_board.tilesOutsideFrame();
-    const int at = outside.indexOf(m_selected);
-    if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        if (!outside.isEmpty()) {
-            const int step = key == Qt::Key_Right ? 1 : -1;
-            const int next = at < 0 ? (step > 0 ? 0 : int(outside.size()) - 1)
-                                    : (at + step + int(outside.size())) % int(outside.size());
-            SelectTile(outside[next], true);
-        }
-        return true;
-    }
-    if (enter) {
-        if (at < 0) {
-            if (!outside.isEmpty())
-                SelectTile(outside.first(), true);
-            return true;
-        }
-        // Where a drag would have left it, and then the drop's own course.
-        if (TBlinkSylaba->enabled() && m_tiles[m_selected] == UchwytDoEtyk(BlinkTile))
-            StopBlink();
-        TileLabel *tile = m_tiles[m_selected];
-        board().placeInFrame(m_selected);
-        const QList<int> left = m_board.tilesOutsideFrame();
-        m_selected = left.isEmpty() ? 0 : left.first();
-        ShowBoard();
-        TileDropped(tile, true);
-        return true;
-    }
-    if (key == Qt::Key_Backspace) {
-        const int last = m_board.rightmostInFrame();
-        if (last) {
-            board().sendHome(last);
-            m_selected = last;
-            ShowBoard();
-            TileDropped(m_tiles[last], false);
-        }
-        return true;
-    }
-    return false;
+    GameModel::Key move;
+    if (key == Qt::Key_Left)
+        move = GameModel::Key::Left;
+    else if (key == Qt::Key_Right)
+        move = GameModel::Key::Right;
+    else if (enter)
+        move = GameModel::Key::Enter;
+    else if (key == Qt::Key_Backspace)
+        move = GameModel::Key::Backspace;
+    else
+        return false;
+    board();
+    Apply(m_model.BoardKey(move));
+    return true;
 }
 
 double TFOperacje::FittingScale() const
@@ -555,8 +479,8 @@ void TFOperacje::ApplyScale(double scale)
         if (b.tiles[i].shown && !b.tileInFrame(i))
             b.keepTileReachable(i);
     ShowBoard();
-    if (!m_currentName.isEmpty())
-        LoadPicture(PictureFolder + m_currentName);
+    if (!m_model.CurrentPictureName().isEmpty())
+        LoadPicture(m_model.PictureFolder + m_model.CurrentPictureName());
     m_scaling = false;
 }
 
@@ -647,11 +571,7 @@ void TFOperacje::ToggleFullScreen()
     else
         EnterFullScreen();
     // The settings window's box says what the window is.
-    if (FParametry) {
-        QSignalBlocker quiet(FParametry->ui->CBPelnyEkran);
-        FParametry->ui->CBPelnyEkran->setChecked(isFullScreen());
-        FParametry->NoteFullScreen(isFullScreen());
-    }
+    emit fullScreenToggled(isFullScreen());
 }
 
 void TFOperacje::keyPressEvent(QKeyEvent *event)
@@ -681,80 +601,45 @@ void TFOperacje::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        emit firstShown();
     }
 }
 
 void TFOperacje::FormShow()
 {
-    const auto &settings = *FParametry->ui;
-    bool namesOk = true;
-    QString badName;
-    FParametry->SprawdzPoprawnoscZasobow(namesOk, badName);
-    if (!namesOk) {
-        platform().messageBox(QStringLiteral("Program kończy pracę."), QStringLiteral("Wyrazogram"),
-                              Platform::MbError);
-        platform().endProgram(0);
-        return;
-    }
-    FParametry->ReportIgnoredSettings();
-
     ui->ltrim->hide();
     SetCaption(ui->LMS, QStringLiteral(" "));
     m_board.spaceWidth = ToDesign(ui->LMS->size()).width();
-    Solved = false;
-    SplitShown = false;
     MoveWindowFrame(this, QPoint(10, 10));
-
-    UsedPictures.clear();
-    Randomize();
-    setWindowTitle(QStringLiteral("Liczba obrazkow : ") + QString::number(FParametry->PicturesInPlay().size()));
-    ChoosePuzzle();
-    FitFrameToSyllables(SyllableCount);
-
+    board();
+    Apply(m_model.Start());
     // The next-puzzle button starts disabled, and no other button holds the focus.
     ui->BDalej->setEnabled(true);
     ui->BDalej->setFocus();
     ui->BDalej->setEnabled(false);
     centralWidget()->setFocus();
-
-    if (!settings.CBNoGlos->isChecked())
-        SpeakWordLater();
-
-    FParametry->ApplyHoverColor(HoverColor);
-    // The letters as the settings have them: the defaults, or what was kept.
-    FParametry->RBSmallClick(FParametry->CheckedSize());
-    FParametry->RBDefaultChange(FParametry->ui->RBDefault);
-    if (settings.CBWielkie->isChecked())
-        ChangeLetterCase(true);
-
-    ui->Image1->setVisible(!settings.CBNoObraz->isChecked());
-    ui->BPodpowiedz->setVisible(settings.CBPodpPismo->isChecked());
-    ui->BGraj->setVisible(settings.CBPodpGlos->isChecked());
-    ui->BSylabizuj->setVisible(settings.CBPodpGlos->isChecked());
-    ui->BPomin->setVisible(settings.CBPomin->isChecked()
-                           && SyllableCount >= settings.EPoziom->text().toInt());
-
-    WrongSoundPath = GameLayout().wrong();
 }
 
-void TFOperacje::SpeakWordLater()
+void TFOperacje::SetSettings(const GameSettings &settings) { m_model.settings = settings; }
+
+void TFOperacje::PictureFolderChosen(const QString &folder, bool otherFolder, int pictureCount)
 {
-    const QString path = GameLayout().word(Word());
-    if (QFileInfo(path).isFile()) {
-        Player->FileName = path;
-        Player->Delayed = true;
-        Player->Play();
-    }
+    m_model.SetPictureFolder(folder, otherFolder);
+    m_model.controls.nextEnabled = pictureCount > 0;
+    ShowControls();
 }
+
+void TFOperacje::SettingChanged(GameModel::Setting which)
+{
+    m_model.SettingChanged(which);
+    ShowControls();
+}
+
+void TFOperacje::WordLengthChanged() { Apply(m_model.WordLengthChanged()); }
 
 void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }
 
-void TFOperacje::ParametryClick()
-{
-    FParametry->PlaceOnScreen(pos() + QPoint(8, 20));
-    FParametry->exec();
-}
+void TFOperacje::ParametryClick() { emit settingsWanted(pos() + QPoint(8, 20)); }
 
 void TFOperacje::OProgramieClick()
 {
@@ -763,102 +648,101 @@ void TFOperacje::OProgramieClick()
     about->exec();
 }
 
-void TFOperacje::ChoosePuzzle()
+QString TFOperacje::word(const QString &word) const { return GameLayout(m_model.PictureFolder).word(word); }
+
+QString TFOperacje::syllable(const QString &syllable) const
 {
-    FileListBox *catalogue = FParametry->ui->FileListBox1;
-    // Words added or shown again while the game runs join at a new round;
-    // with repeats allowed every picture starts one.
-    if (!FParametry->ui->CBNoRepeat->isChecked() && catalogue->changedOnDisk())
-        RereadCatalogue();
-    QVector<int> inPlay = PicturesStillThere();
-    int k;
-    bool newRound = false;
-    const int lastShown = LastPictureIndex;
-    for (;;) {
-        if (!FParametry->ui->CBNoRepeat->isChecked()) {
-            k = DrawWithRepeats(inPlay, LastPictureIndex);
-        } else if (newRound) {
-            // A picture passed over at the seam: drawn again as a new round's
-            // first, never the one just shown.
-            k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
-        } else {
-            k = DrawWithoutRepeats(inPlay, UsedPictures);
-            if (k < 0 && FParametry->ui->RBOdNowa->isChecked() && !inPlay.isEmpty()) {
-                if (catalogue->changedOnDisk()) {
-                    RereadCatalogue();
-                    inPlay = PicturesStillThere();
-                }
-                // A child cannot read a box: the round goes round with the reward
-                // heard once more, straight into the first picture of the next.
-                k = DrawNewRound(inPlay, UsedPictures, catalogue->items().indexOf(m_currentName));
-                if (!FParametry->ui->RBNoAward->isChecked())
-                    PlayIfExists(RewardSoundPath);
-                newRound = true;
-            } else if (k < 0 && !FParametry->ui->RBOdNowa->isChecked()) {
-                platform().messageBox(
-                    QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
-                                   "Jeżeli chcesz, żeby program działał w pętli nieskończonej, wyłącz\r\n"
-                                   "opcję  'Nie powtarzaj obrazków'  w Ustawieniach."),
-                    QStringLiteral("Wyrazogram"), Platform::MbInformation);
-                platform().endProgram(0);
-                return;
-            }
-        }
-        if (k < 0)
-            break;
-        // A picture removed or hidden meanwhile (the workshop, a file manager)
-        // is passed over as if it had been shown.
-        const QString name = catalogue->itemText(k);
-        if (QFileInfo(PictureFolder + name).isFile() && PictureNameMessage(name).isEmpty())
-            break;
-        m_gonePictures.insert(name);
-        inPlay.removeAll(k);
-        if (!FParametry->ui->CBNoRepeat->isChecked())
-            LastPictureIndex = lastShown;
-    }
-    if (k < 0) {
-        // Nothing to draw from; the settings window has already said so.
-        ui->Image1->clear();
-        SyllableCount = 0;
-        m_currentName.clear();
+    return GameLayout(m_model.PictureFolder).syllable(syllable);
+}
+
+QString TFOperacje::syllableStandIn(const QString &syllable) const
+{
+    return GameLayout(m_model.PictureFolder).syllableStandIn(syllable);
+}
+
+QString TFOperacje::syllabified(const QString &baseName) const
+{
+    return GameLayout(m_model.PictureFolder).syllabified(baseName);
+}
+
+QString TFOperacje::syllabifiedStandIn(const QString &baseName) const
+{
+    return GameLayout(m_model.PictureFolder).syllabifiedStandIn(baseName);
+}
+
+QString TFOperacje::wrong() const { return GameLayout(m_model.PictureFolder).wrong(); }
+
+void TFOperacje::Play(const Answer::Sound &sound)
+{
+    switch (sound.kind) {
+    case Answer::Sound::Kind::Beep:
+        soundEngine().beep();
+        return;
+    case Answer::Sound::Kind::Later:
+        Player->FileName = sound.path;
+        Player->Delayed = true;
+        Player->Play();
+        return;
+    case Answer::Sound::Kind::Now:
+    case Answer::Sound::Kind::Unchecked:
+        Player->FileName = sound.path;
+        Player->Delayed = false;
+        Player->Play();
         return;
     }
-    catalogue->setItemIndex(k);
-    m_currentName = catalogue->itemText(k);
-    LoadPicture(PictureFolder + m_currentName);
-    DealWord(m_currentName);
 }
 
-QVector<int> TFOperacje::PicturesStillThere() const
+void TFOperacje::Apply(const Answer &answer)
 {
-    QVector<int> inPlay = FParametry->PicturesInPlay();
-    if (!m_gonePictures.isEmpty()) {
-        const QStringList names = FParametry->ui->FileListBox1->items();
-        inPlay.erase(std::remove_if(inPlay.begin(), inPlay.end(),
-                                    [&](int k) { return m_gonePictures.contains(names.value(k)); }),
-                     inPlay.end());
+    if (answer.newPicture) {
+        if (answer.picturePath.isEmpty())
+            ui->Image1->clear();
+        else
+            LoadPicture(answer.picturePath);
     }
-    return inPlay;
+    for (int tile : answer.blackTiles) {
+        SetTextColor(m_tiles[tile], QColor(0, 0, 0));
+        m_tiles[tile]->setLettersShown(true);
+    }
+    if (answer.defaultColours)
+        for (int i = 1; i <= 10; ++i)
+            SetTextColor(m_tiles[i], DefaultTextColor());
+    if (answer.blinkLook) {
+        TileLabel *tile = m_tiles[m_model.BlinkTile];
+        tile->setLettersShown(m_model.blinkLettersShown);
+        if (m_model.blinkLettersShown)
+            SetTextColor(tile, m_model.blinkRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+    ShowBoard();
+    ShowControls();
+    for (const Answer::Sound &sound : answer.sounds)
+        Play(sound);
+    if (answer.end) {
+        if (!answer.endMessage.isEmpty())
+            platform().messageBox(answer.endMessage, QStringLiteral("Wyrazogram"), Platform::MbInformation);
+        platform().endProgram(0);
+    }
 }
 
-void TFOperacje::RereadCatalogue()
+void TFOperacje::ShowControls()
 {
-    FileListBox *catalogue = FParametry->ui->FileListBox1;
-    const QStringList before = catalogue->items();
-    if (!catalogue->reread())
-        return;
-    // The record goes by name: the same pictures keep their place in it.
-    QSet<int> used;
-    for (int k : std::as_const(UsedPictures))
-        if (const int now = catalogue->items().indexOf(before.value(k)); now >= 0)
-            used.insert(now);
-    UsedPictures = used;
-    LastPictureIndex = LastPictureIndex < 0 ? -1 : int(catalogue->items().indexOf(before.value(LastPictureIndex)));
-    m_gonePictures.clear();
-    PictureCount = catalogue->count();
+    const GameModel::Controls &c = m_model.controls;
+    ui->BDalej->setEnabled(c.nextEnabled);
+    ui->BPomin->setVisible(c.skip);
+    ui->BTipForNextLabel->setVisible(c.blinkHint);
+    ui->BGraj->setVisible(c.speak);
+    ui->BSylabizuj->setVisible(c.syllabify);
+    ui->BPodpowiedz->setVisible(c.written);
+    ui->Image1->setVisible(c.picture);
+    if (windowTitle() != m_model.caption)
+        setWindowTitle(m_model.caption);
+    for (int i = 1; i <= 10; ++i) {
+        const bool word = m_model.tileMode == GameModel::TileMode::Word;
+        m_tiles[i]->setCursor(word && i != 1 ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    TimerOrderOk->setEnabled(m_model.orderPending);
+    TBlinkSylaba->setEnabled(m_model.blinking);
 }
-
-QString TFOperacje::CurrentPictureName() const { return m_currentName; }
 
 void TFOperacje::LoadPicture(const QString &path)
 {
@@ -874,29 +758,6 @@ void TFOperacje::LoadPicture(const QString &path)
         ui->Image1->setPixmap(QPixmap::fromImage(image));
 }
 
-void TFOperacje::DealWord(const QString &fileName)
-{
-    QStringList syllables = SplitSyllables(Composed(fileName));
-    // A name over the limit is refused by the folder check; never deal more
-    // syllables than there are tiles.
-    if (syllables.size() > MaxSyllables)
-        syllables = syllables.mid(0, MaxSyllables);
-    board().deal(syllables, [this](TileSet used) { return RandomFreeTile(10, used); });
-    ShowBoard();
-}
-
-int TFOperacje::RandomFreeTile(int max, TileSet used) const
-{
-    const TileSet blocked = used | 1u;
-    int k;
-    do {
-        k = Random(max + 1);
-    } while (blocked & (1u << k));
-    return k;
-}
-
-TileSet TFOperacje::TilesOfWord() const { return m_board.tilesOfWord(); }
-
 TileLabel *TFOperacje::UchwytDoEtyk(int index) const
 {
     return index >= 1 && index <= 10 ? m_tiles[index] : nullptr;
@@ -907,34 +768,13 @@ QLabel *TFOperacje::UchwytDoKreski(int index) const
     return index >= 1 && index <= 10 ? m_dashes[index] : nullptr;
 }
 
-void TFOperacje::FitFrameToSyllables(int count)
-{
-    board().fitFrameToSyllables(count);
-    ShowBoard();
-}
-
-void TFOperacje::KeepFarTilesOnBoard()
-{
-    board().keepFarTilesOnBoard();
-    ShowBoard();
-}
-
-void TFOperacje::PlayIfExists(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return;
-    Player->FileName = path;
-    Player->Delayed = false;
-    Player->Play();
-}
-
 // --- Tiles ---------------------------------------------------------------
 
 void TFOperacje::Label1MouseDown(TileLabel *tile, QMouseEvent *event)
 {
-    // The blink ends where the drag begins: the tile moves seen, in its own colour.
-    if (TBlinkSylaba->enabled() && tile == UchwytDoEtyk(BlinkTile))
-        StopBlink();
+    if (!m_model.tileTakesDrag(TileNumber(tile)))
+        return;
+    Apply(m_model.Press(TileNumber(tile)));
     DragAnchor = event->globalPosition().toPoint();
     m_pressAt = DragAnchor;
     m_pressMoved = false;
@@ -942,7 +782,7 @@ void TFOperacje::Label1MouseDown(TileLabel *tile, QMouseEvent *event)
 
 void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
+    if (!m_model.tileTakesDrag(TileNumber(tile)) || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint p = event->globalPosition().toPoint();
     // A small hand wobbles while it clicks: that is still a click.
@@ -951,72 +791,40 @@ void TFOperacje::Label1MouseMove(TileLabel *tile, QMouseEvent *event)
     m_pressMoved = true;
     // Only whole design units move: the rest stays with the anchor.
     const QPoint delta = ToDesign(p - DragAnchor + m_offset);
-    board().drag(TileNumber(tile), delta);
+    board();
+    m_model.Drag(TileNumber(tile), delta);
     ShowBoard();
     DragAnchor += ToDevice(delta) - m_offset;
-    TileDragged = true;
 }
 
 void TFOperacje::Label1MouseUp(TileLabel *tile, QMouseEvent *)
 {
-    const bool snapped = FParametry->ui->CBGrid->isChecked() && board().snap(TileNumber(tile));
-    TileDropped(tile, snapped);
-}
-
-void TFOperacje::TileDropped(TileLabel *tile, bool snapped)
-{
-    AllInFrame = AreAllTilesInFrame();
-    if (snapped) {
-        ShowBoard();
-        if (!AllInFrame && FParametry->ui->CBBeep->isChecked())
-            soundEngine().beep();
-    }
-    if (AllInFrame) {
-        OrderCheck(tile);
-    } else {
-        ui->BDalej->setEnabled(false);
-        if (Solved)
-            ui->BDalej->setEnabled(true);
-        TileDragged = false;
-    }
-    // The marker belongs to the release that ends its own click, no later one.
-    ClickMarker = false;
+    if (!m_model.tileTakesDrag(TileNumber(tile)))
+        return;
+    board();
+    Apply(m_model.Drop(TileNumber(tile)));
 }
 
 void TFOperacje::Label1MouseEnter(TileLabel *tile)
 {
-    // The whole solved word keeps its colour.
-    if (Solved && !SplitShown)
+    if (!m_model.tileTakesClick(TileNumber(tile)) || !m_model.tileHovers())
         return;
     SetTextColor(tile, HoverColor);
 }
 
 void TFOperacje::Label1MouseLeave(TileLabel *tile)
 {
+    if (!m_model.tileTakesClick(TileNumber(tile)))
+        return;
     SetTextColor(tile, DefaultTextColor());
-    TileDragged = false;
+    m_model.Leave(TileNumber(tile));
 }
 
 void TFOperacje::Label1Click(TileLabel *tile)
 {
-    if (tile == ui->Label1 && Solved && !SplitShown) {
-        BGrajClick();
+    if (!m_model.tileTakesClick(TileNumber(tile)))
         return;
-    }
-    if (TileDragged)
-        return;
-    const QString syllable = QString(m_board.tiles[TileNumber(tile)].caption).remove(u'-');
-    const QString path = GameLayout().syllable(syllable);
-    if (QFileInfo(path).isFile()) {
-        Player->FileName = path;
-        Player->Delayed = false;
-        if (TileInFrame(tile))
-            ClickMarker = true;
-        Player->Play();
-        LastClickedTile = tile;
-    } else if (SyllableCount == 1) {
-        PlayIfExists(GameLayout().syllableStandIn(syllable));
-    }
+    Apply(m_model.Click(TileNumber(tile)));
 }
 
 bool TFOperacje::TileInFrame(const QWidget *tile) const
@@ -1024,8 +832,6 @@ bool TFOperacje::TileInFrame(const QWidget *tile) const
     const int k = TileNumber(tile);
     return k > 0 ? m_board.tileInFrame(k) : m_board.inFrame(ToDesign(tile->pos()));
 }
-
-bool TFOperacje::AreAllTilesInFrame() const { return m_board.allTilesInFrame(); }
 
 void TFOperacje::AttachTileHandlers()
 {
@@ -1039,189 +845,49 @@ void TFOperacje::AttachTileHandlers()
         tile->OnMouseUp = std::bind(&TFOperacje::Label1MouseUp, this, _1, _2);
         tile->OnClick = std::bind(&TFOperacje::Label1Click, this, _1);
     }
-    TileDragged = false;
-}
-
-void TFOperacje::DetachTileHandlers()
-{
-    for (int i = 1; i <= 10; ++i) {
-        m_tiles[i]->clearHandlers();
-        m_tiles[i]->setCursor(Qt::ArrowCursor);
-        SetTextColor(m_tiles[i], DefaultTextColor());
-    }
-}
-
-void TFOperacje::AttachClickHandlers()
-{
-    using namespace std::placeholders;
-    for (int i = 1; i <= 10; ++i) {
-        TileLabel *tile = m_tiles[i];
-        tile->OnClick = std::bind(&TFOperacje::Label1Click, this, _1);
-        tile->OnMouseEnter = std::bind(&TFOperacje::Label1MouseEnter, this, _1);
-        tile->OnMouseLeave = std::bind(&TFOperacje::Label1MouseLeave, this, _1);
-        tile->setCursor(Qt::PointingHandCursor);
-    }
-    TileDragged = false;
 }
 
 // --- The order check and the solved word ----------------------------------
 
-void TFOperacje::OrderCheck(TileLabel *sender)
-{
-    SolvedWord.clear();
-    const QString built = m_board.builtWord();
-    const QString expected = Word();
-
-    if (built == expected) {
-        // The word's tiles are about to give way to the word: none may blink on.
-        StopBlink();
-        Solved = true;
-        SplitShown = false;
-        if (FParametry->ui->CBBeep->isChecked())
-            soundEngine().beep();
-        SolvedWord = expected;
-        TimerOrderOk->setEnabled(true);
-        TileDragged = false;
-        // Until the word is put together, the tiles stay where they were read.
-        for (int i = 1; i <= 10; ++i) {
-            m_tiles[i]->OnMouseDown = nullptr;
-            m_tiles[i]->OnMouseMove = nullptr;
-            m_tiles[i]->OnMouseUp = nullptr;
-        }
-        return;
-    }
-    if (ClickMarker) {
-        ClickMarker = false;
-        // This release ends a click that has just started the tile's syllable.
-        if (sender == LastClickedTile)
-            return;
-    }
-    SoundFile = WrongSoundPath;
-    if (QFileInfo(SoundFile).isFile()) {
-        PlayIfExists(SoundFile);
-        ui->BDalej->setEnabled(false);
-    }
-    TileDragged = false;
-}
-
-int TFOperacje::LeftmostTile(TileSet set) const { return m_board.leftmostTile(set); }
-
 void TFOperacje::TimerOrderOkTimer()
 {
-    CollapseToWord(SolvedWord);
-    FitWordInFrame();
-    TimerOrderOk->setEnabled(false);
-
-    using namespace std::placeholders;
-    ui->Label1->OnClick = std::bind(&TFOperacje::Label1Click, this, _1);
-    ui->Label1->OnMouseEnter = std::bind(&TFOperacje::Label1MouseEnter, this, _1);
-    ui->Label1->OnMouseLeave = std::bind(&TFOperacje::Label1MouseLeave, this, _1);
-    ui->Label1->setCursor(Qt::PointingHandCursor);
-
-    ui->BDalej->setEnabled(true);
-    ui->BPomin->hide();
-    ui->BTipForNextLabel->hide();
-    ui->BGraj->show();
-    ui->BSylabizuj->show();
-}
-
-void TFOperacje::CollapseToWord(const QString &word)
-{
-    StopBlink();
-    board().collapseToWord(word);
-    ShowBoard();
-    DetachTileHandlers();
-    if (!FParametry->ui->RBNoAward->isChecked())
-        PlayIfExists(RewardSoundPath);
-}
-
-void TFOperacje::FitWordInFrame()
-{
-    board().fitWordInFrame();
-    ShowBoard();
-}
-
-void TFOperacje::FitWholeWord()
-{
-    board().fitWholeWord();
-    ShowBoard();
-}
-
-void TFOperacje::PlaceSplitButton()
-{
-    board().placeSplitButton();
-    ShowBoard();
+    board();
+    Apply(m_model.TimerOrderOkTimer());
 }
 
 void TFOperacje::BSplitterClick()
 {
-    if (SplitShown) {
-        SplitShown = false;
-        RestoreLetterSize();
-        board().joinSplit(Word());
-        ShowBoard();
-        return;
-    }
-    SplitShown = true;
-    DetachTileHandlers();
-    RestoreLetterSize();
-    LayOutSplit();
-    // A long word split on a narrow board would run past the window's right
-    // edge: its letters shrink, all alike, until it fits, as the whole word does.
-    const int room = board().area.width() - 10 - (m_board.ll.x() + 10);
-    for (int attempt = 0; attempt < 8 && SplitWidth() > room; ++attempt) {
-        ShrinkSplitLetters(qMin(0.97, double(room) / SplitWidth()));
-        LayOutSplit();
-    }
-    AttachClickHandlers();
-    FitWordInFrame();
+    board();
+    Apply(m_model.BSplitterClick());
 }
 
-void TFOperacje::LayOutSplit()
-{
-    board().layOutSplit(m_board.dashes[1].size.width() + SpacingFactor() * m_board.spaceWidth);
-    ShowBoard();
-}
-
-int TFOperacje::SplitWidth() const { return m_board.splitWidth(); }
-
-void TFOperacje::ShrinkSplitLetters(double factor)
+void TFOperacje::scaleLetters(double scale)
 {
     if (m_letterScale == 1.0) {
         m_tileFont = m_tiles[1]->font();
         m_dashFont = m_dashes[1]->font();
     }
-    m_letterScale *= factor;
-    const auto scaled = [this](QFont font) {
+    m_letterScale = scale;
+    const auto scaled = [scale](QFont font) {
+        if (scale == 1.0)
+            return font;
         if (font.pointSizeF() > 0)
-            font.setPointSizeF(qMax(6.0, font.pointSizeF() * m_letterScale));
+            font.setPointSizeF(qMax(6.0, font.pointSizeF() * scale));
         else
-            font.setPixelSize(qMax(8, int(font.pixelSize() * m_letterScale)));
+            font.setPixelSize(qMax(8, int(font.pixelSize() * scale)));
         return font;
     };
     for (int i = 1; i <= 10; ++i) {
         m_tiles[i]->setFont(scaled(m_tileFont));
         m_dashes[i]->setFont(scaled(m_dashFont));
     }
-    m_board.remeasure();
-}
-
-void TFOperacje::RestoreLetterSize()
-{
-    if (m_letterScale == 1.0)
-        return;
-    m_letterScale = 1.0;
-    for (int i = 1; i <= 10; ++i) {
-        m_tiles[i]->setFont(m_tileFont);
-        m_dashes[i]->setFont(m_dashFont);
-    }
-    m_board.remeasure();
 }
 
 void TFOperacje::ChangeLetters(const std::function<void(QFont &)> &change)
 {
     // A change starts from the chosen size, not from a split view's shrunk one.
-    RestoreLetterSize();
+    board();
+    m_model.SetLetterScale(1.0);
     for (int i = 1; i <= 10; ++i) {
         for (QLabel *label : {static_cast<QLabel *>(m_tiles[i]), m_dashes[i]}) {
             QFont font = label->font();
@@ -1266,25 +932,6 @@ QString TFOperacje::Written(const QString &text) const
 
 void TFOperacje::ReseatAndRelay()
 {
-    board().reseat();
-    ShowBoard();
-    if (Solved && SplitShown) {
-        SplitShown = false;
-        BSplitterClick();
-    } else if (Solved) {
-        FitWholeWord();
-    } else {
-        KeepFarTilesOnBoard();
-    }
-}
-
-qint16 TFOperacje::SpacingFactor() const
-{
-    if (FParametry->ui->RBSmall->isChecked())
-        return 4;
-    if (FParametry->ui->RBMedium->isChecked())
-        return 5;
-    if (FParametry->ui->RBBig->isChecked())
-        return 7;
-    return 0;
+    board();
+    Apply(m_model.LettersChanged());
 }

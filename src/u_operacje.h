@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "gamemodel.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,35 +24,13 @@ class QTimer;
 class TileLabel;
 namespace Ui { class TFOperacje; }
 
-// Program-wide board state. Arrays indexed by tile or syllable number use
-// 1 .. 10. The word's syllables, the tiles' homes and the solved word are
-// the game board's own.
-extern std::array<TLabel_and_Content, 11> &Syllables;
-extern QSet<int> UsedPictures;
-extern int LastPictureIndex;
-extern QString PictureFolder;
-// The recordings of the working folder and PictureFolder.
-PackLayout GameLayout();
-extern std::array<int, 11> &TileStartLeft;
-extern std::array<int, 11> &TileStartTop;
-extern TMediaPlayerSki *Player;
-extern bool TileDragged;
-extern bool AllInFrame;
-extern QString &SolvedWord;
-extern bool ClickMarker;
-extern TileLabel *LastClickedTile;
-extern QString SoundFile;
-extern quint8 BlinkTile;
-extern qint16 BlinkCountdown;
-
-// Puts every program-wide variable of the game back as a fresh run has it,
-// so that one process can start the game again and again.
-void ResetProgramState();
+// The recordings of the working folder and the picture folder.
+PackLayout GameLayout(const QString &pictureFolder);
 
 // The main window: it draws the game board (see board.h) through one
 // mapping from design units to its own pixels, and turns events into the
 // board's moves.
-class TFOperacje : public QMainWindow, private BoardMetrics
+class TFOperacje : public QMainWindow, private BoardMetrics, private RecordingPaths
 {
     Q_OBJECT
 public:
@@ -63,16 +42,21 @@ public:
     // False when creation ended the program (only observable with a test platform).
     bool created() const { return m_created; }
 
+    // The game itself: every rule and all of its state.
+    GameModel &Model() { return m_model; }
+    const GameModel &Model() const { return m_model; }
+    // The settings the game plays by, as the settings window has them.
+    void SetSettings(const GameSettings &settings);
+    // The settings window's catalogue, where the pictures are dealt from.
+    void SetCatalogue(PictureCatalogue *catalogue) { m_model.catalogue = catalogue; }
+
     // The board's own state, under the names the handlers use.
     qint16 &SyllableCount;
-    int &BaseFrameHeight;
-    int &BaseFrameWidth;
     bool &Solved;
     bool &SplitShown;
     QColor HoverColor = QColor(255, 0, 0);
-    QString RewardSoundPath;
-    QString WrongSoundPath;
     QPoint DragAnchor;
+    TMediaPlayerSki *Player = nullptr;
 
     // The board, its area taken from the window as it is just now.
     Board &board();
@@ -125,6 +109,7 @@ public:
     QList<QWidget *> TabChain() const;
 
     void FormCreate();
+    // The first puzzle, once the settings window has checked the folder.
     void FormShow();
     void TimerOpozniaczTimer();
     // The current word, spoken 750 ms from now when its recording exists.
@@ -132,18 +117,8 @@ public:
     void ParametryClick();
     void OProgramieClick();
 
-    void ChoosePuzzle();
-    // The pictures in play less those found gone.
-    QVector<int> PicturesStillThere() const;
-    // The catalogue as the folder is now, its record kept by name.
-    void RereadCatalogue();
-    void DealWord(const QString &fileName);
-    int RandomFreeTile(int max, TileSet used) const;
-    TileSet TilesOfWord() const;
     TileLabel *UchwytDoEtyk(int index) const;
     QLabel *UchwytDoKreski(int index) const;
-    void FitFrameToSyllables(int count);
-    void KeepFarTilesOnBoard();
 
     // Tiles: dragging, snapping and hover.
     void Label1MouseDown(TileLabel *tile, QMouseEvent *event);
@@ -153,28 +128,14 @@ public:
     void Label1MouseLeave(TileLabel *tile);
     void Label1Click(TileLabel *tile);
     bool TileInFrame(const QWidget *tile) const;
-    bool AreAllTilesInFrame() const;
     void AttachTileHandlers();
-    void DetachTileHandlers();
 
-    // The order check and the solved word.
-    void OrderCheck(TileLabel *sender);
+    // The solved word.
     void TimerOrderOkTimer();
-    int LeftmostTile(TileSet set) const;
-    void CollapseToWord(const QString &word);
-    void FitWordInFrame();
-    void FitWholeWord();
-    void PlaceSplitButton();
     void BSplitterClick();
-    // Gives the tiles and dashes back the letter size chosen in the settings
-    // after a split view shrank them to fit the window.
-    void RestoreLetterSize();
-    void AttachClickHandlers();
-    qint16 SpacingFactor() const;
 
     // Hints.
     void BTipForNextLabelClick();
-    void TBlinkSylabaStartTimer();
     void TBlinkSylabaTimer();
     void BPodpowiedzClick();
     void BGrajClick();
@@ -187,9 +148,23 @@ public:
     void BMieszajClick();
 
     // The file name of the current puzzle's picture (empty when none).
-    QString CurrentPictureName() const;
-    // Plays a sound at once when its file exists; says nothing otherwise.
-    void PlayIfExists(const QString &path);
+    QString CurrentPictureName() const { return m_model.CurrentPictureName(); }
+    // A new picture folder, from the settings window.
+    void PictureFolderChosen(const QString &folder, bool otherFolder, int pictureCount);
+    // The settings window changed a setting that shows at once.
+    void SettingChanged(GameModel::Setting which);
+    void WordLengthChanged();
+
+signals:
+    // The settings window, placed at pos.
+    void settingsWanted(QPoint pos);
+    // Shown for the first time: the settings window checks the folder and
+    // starts the game (FormShow) when it can be played.
+    void firstShown();
+    // F11 turned the full screen on or off.
+    void fullScreenToggled(bool full);
+    // The window closes, and the program with it.
+    void closing();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -203,40 +178,42 @@ protected:
     void ShowCaptionStrip();
     // Keyboard play, while the board has the focus; true when the key was its.
     bool BoardKey(QKeyEvent *event);
-    void SelectTile(int tile, bool speak);
-    void TileDropped(TileLabel *tile, bool snapped);
 
 private:
     void LoadPicture(const QString &path);
+    // Shows what a move did: the board, the buttons and the caption as the
+    // model has them, its sounds, its picture.
+    void Apply(const Answer &answer);
+    void Play(const Answer::Sound &sound);
+    // The buttons, tiles and timers as the model has them.
+    void ShowControls();
     // Breaks the frame's lines where letters stand over them.
     void CutLinesUnderLetters();
-    // Switches the blink on (a new count only when it was off).
-    void StartBlink();
-    // Ends a blink where it stands: its tile visible and black.
-    void StopBlink();
-    void RestoreBlinkTile();
-    // The word's base name: the picture's file name without ".jpg", hyphens
-    // kept, in the composed form whichever form the file name is in.
-    QString BaseName() const;
-    // The word itself: the base name without its hyphens.
-    QString Word() const;
     // The board's metrics, measured on the widgets that draw it.
     QSize captionSize(int index, bool dash, const QString &caption) override;
     QRect inkRect(int index) override;
     QPoint inkCentre(int index) override;
+    void scaleLetters(double scale) override;
+    // Where the recordings lie, for the model.
+    QString word(const QString &word) const override;
+    QString syllable(const QString &syllable) const override;
+    QString syllableStandIn(const QString &syllable) const override;
+    QString syllabified(const QString &baseName) const override;
+    QString syllabifiedStandIn(const QString &baseName) const override;
+    QString wrong() const override;
     // The board as the form was designed, before any scaling.
     void LoadBoardFromForm();
     void ChangeLetters(const std::function<void(QFont &)> &change);
     // After a change of letters: tiles back on the line, the word re-fitted.
     void ReseatAndRelay();
 
+    GameModel m_model;
     Board &m_board;
     double m_scale = 1.0;
     QPoint m_offset;
 
     QPoint m_pressAt;        // where the left button went down on a tile
     bool m_pressMoved = false;  // the press has moved past the drag distance
-    int m_selected = 0;         // the keyboard's tile; 0 for none
     // Every other widget of the board as designed: geometry and letters.
     struct Designed
     {
@@ -256,17 +233,9 @@ private:
     double m_ownScale = 1.0;
     QLabel *m_captionStrip = nullptr;
 
-    // The dealt puzzle's file name: a new picture folder re-reads the
-    // catalogue, and the puzzle on the board must stay solvable.
-    QString m_currentName;
-    // Pictures of the catalogue found gone at a deal, until it is read again.
-    QSet<QString> m_gonePictures;
     std::array<TileLabel *, 11> m_tiles{};
     std::array<QLabel *, 11> m_dashes{};
     // The split view's letters, shrunk to fit, and the sizes they came from.
-    void LayOutSplit();
-    int SplitWidth() const;
-    void ShrinkSplitLetters(double factor);
     double m_letterScale = 1.0;
     QFont m_tileFont;
     QFont m_dashFont;
@@ -274,8 +243,8 @@ private:
     FocusMark *m_focusMark = nullptr;
     bool m_created = false;
     bool m_shown = false;
-    bool m_capitals = false;
     bool m_maximizedBeforeFullScreen = false;
+    bool m_capitals = false;  // as the letters are drawn just now
 };
 
 extern TFOperacje *FOperacje;

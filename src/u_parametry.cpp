@@ -11,8 +11,6 @@
 #include "puzzlechoice.h"
 #include "settingsfile.h"
 #include "wordname.h"
-#include "u_operacje.h"
-#include "ui_operacje.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,20 +19,17 @@
 #include <QRadioButton>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
 #include <QSet>
 #include <QSpinBox>
 #include <QStyle>
 
-bool FolderChanged = false;
-int PictureCount = 0;
-bool FolderValid = true;
-QString BadPictureName;
-
 namespace {
 
-QString ApplauseSound() { return GameLayout().applause(); }
 
 // The preview's letters, as the form has them.
 const QString SampleText = QStringLiteral("wie-ża");
@@ -86,6 +81,15 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
 
+    // Every change of a control is a new snapshot for the game, before the
+    // control's own handler acts on the board.
+    for (QAbstractButton *box : findChildren<QAbstractButton *>())
+        if (box->isCheckable())
+            connect(box, &QAbstractButton::toggled, this, &TFParametry::PushSettings, Qt::DirectConnection);
+    connect(ui->EPoziom, &QLineEdit::textChanged, this, &TFParametry::PushSettings);
+    connect(ui->ESylabyOd, &QSpinBox::valueChanged, this, &TFParametry::PushSettings);
+    connect(ui->ESylabyDo, &QSpinBox::valueChanged, this, &TFParametry::PushSettings);
+
     connect(ui->DEKatalog, &DirectoryEdit::directoryChanged, this, &TFParametry::DEKatalogChange);
     connect(ui->FileListBox1, &FileListBox::listChanged, this, &TFParametry::FileListBox1Change);
     connect(ui->BOK, &QPushButton::clicked, this, &TFParametry::BOKClick);
@@ -131,7 +135,63 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
     connect(ui->CBNoRepeat, &QCheckBox::toggled, ui->GroupBox6, &QWidget::setEnabled);
 
     ui->FileListBox1->setDirectory(QStringLiteral("Zasoby"));
-    FormCreate();
+}
+
+QString TFParametry::ApplauseSound() const
+{
+    return PackLayout(currentDirectory(), ui->FileListBox1->directory() + QDir::separator()).applause();
+}
+
+GameSettings TFParametry::Settings() const
+{
+    GameSettings s;
+    s.CBNoGlos = ui->CBNoGlos->isChecked();
+    s.CBNoObraz = ui->CBNoObraz->isChecked();
+    s.CBPodpGlos = ui->CBPodpGlos->isChecked();
+    s.CBPodpPismo = ui->CBPodpPismo->isChecked();
+    s.CBPodpZgas = ui->CBPodpZgas->isChecked();
+    s.CBNextLabel = ui->CBNextLabel->isChecked();
+    s.CBPomin = ui->CBPomin->isChecked();
+    s.EPoziom = ui->EPoziom->text().toInt();
+    s.CBGrid = ui->CBGrid->isChecked();
+    s.CBBeep = ui->CBBeep->isChecked();
+    s.CBNoRepeat = ui->CBNoRepeat->isChecked();
+    s.RBOdNowa = ui->RBOdNowa->isChecked();
+    s.RBNoAward = ui->RBNoAward->isChecked();
+    s.CBWielkie = ui->CBWielkie->isChecked();
+    s.size = ui->RBSmall->isChecked() ? GameSettings::Size::Small
+        : ui->RBBig->isChecked()      ? GameSettings::Size::Big
+                                      : GameSettings::Size::Medium;
+    s.ESylabyOd = ui->ESylabyOd->value();
+    s.ESylabyDo = ui->ESylabyDo->value();
+    s.RewardSoundPath = RewardSoundPath;
+    return s;
+}
+
+void TFParametry::NoteFullScreen(bool full)
+{
+    QSignalBlocker quiet(ui->CBPelnyEkran);
+    ui->CBPelnyEkran->setChecked(full);
+    m_fullScreenApplied = full;
+}
+
+void TFParametry::PushSettings() { emit settingsChanged(Settings()); }
+
+PictureCatalogue *TFParametry::Catalogue() const { return ui->FileListBox1; }
+
+int TFParametry::PictureCount() const { return ui->FileListBox1->count(); }
+
+void TFParametry::ApplyToBoard()
+{
+    PushSettings();
+    QColor hover;
+    ApplyHoverColor(hover);
+    emit hoverColorChanged(hover);
+    // The letters as the settings have them: the defaults, or what was kept.
+    RBSmallClick(CheckedSize());
+    RBDefaultChange(ui->RBDefault);
+    if (ui->CBWielkie->isChecked())
+        emit capitalsChanged(true);
 }
 
 TFParametry::~TFParametry() { delete ui; }
@@ -195,14 +255,14 @@ void TFParametry::ApplyDefaults()
     ui->CBNoRepeat->setChecked(true);
     if (QFileInfo(SystemTriumphSound).isFile()) {
         ui->RBOkrzyk->setChecked(true);
-        FOperacje->RewardSoundPath = SystemTriumphSound;
+        RewardSoundPath = SystemTriumphSound;
     } else {
         ui->RBOklaski->setChecked(true);
-        FOperacje->RewardSoundPath = ApplauseSound();
+        RewardSoundPath = ApplauseSound();
     }
+    PushSettings();
     ui->RBMedium->setChecked(true);
     ui->RBDefault->setChecked(true);
-    FOperacje->WrongSoundPath = GameLayout().wrong();
     ui->CBWielkie->setChecked(false);
     ui->RBZakoncz->setChecked(true);
     ui->CBPelnyEkran->setChecked(false);
@@ -226,19 +286,11 @@ void TFParametry::DEKatalogChange()
     FolderChanged = true;
     const bool otherFolder = ui->DEKatalog->directory() != ui->FileListBox1->directory();
     ui->FileListBox1->setDirectory(ui->DEKatalog->directory());
-    PictureFolder = ui->FileListBox1->directory() + QDir::separator();
-    // Another folder, another record: what was shown from the old one does
-    // not count against the new one.
-    if (otherFolder) {
-        UsedPictures.clear();
-        LastPictureIndex = -1;
-    }
-    PictureCount = ui->FileListBox1->count();
     ShowPictureCount();
-    FOperacje->ui->BDalej->setEnabled(PictureCount > 0);
+    emit pictureFolderChosen(ui->FileListBox1->directory() + QDir::separator(), otherFolder, PictureCount());
     // While the game starts, the window still hidden, its own check at the
     // first show says it once.
-    if (PictureCount >= 1)
+    if (PictureCount() >= 1)
         SprawdzPoprawnoscZasobow(FolderValid, BadPictureName, isVisible());
     else
         platform().errorDialog(NoPicturesMessage());
@@ -277,18 +329,16 @@ void TFParametry::BOKClick()
     // However the window is left, a path still being typed is checked
     // here, before the window goes, never after.
     const bool justChanged = ui->DEKatalog->applyTyped();
-    ApplyHoverColor(FOperacje->HoverColor);
+    QColor hover;
+    ApplyHoverColor(hover);
+    emit hoverColorChanged(hover);
     if (!FolderChanged) {
         if (WordLengthRefused())
             return;
         // A new word length leaves the word on the board if it is in play.
-        const int current = ui->FileListBox1->items().indexOf(FOperacje->CurrentPictureName());
-        if (current >= 0 && !PicturesInPlay().contains(current)) {
-            FOperacje->ui->BPomin->hide();
-            FOperacje->BDalejClick();
-        }
+        emit wordLengthChanged();
         AcceptSettings();
-    } else if (PictureCount <= 0) {
+    } else if (PictureCount() <= 0) {
         // A folder taken just now has already said this once.
         if (!justChanged)
             platform().errorDialog(NoPicturesMessage());
@@ -297,8 +347,7 @@ void TFParametry::BOKClick()
             return;
         // Hidden as after a skip or a solved word, so the skip button then
         // answers to the new word alone.
-        FOperacje->ui->BPomin->hide();
-        FOperacje->BDalejClick();
+        emit newPuzzleWanted();
         AcceptSettings();
     } else {
         platform().errorDialog(QStringLiteral("Wykryto błędną nazwę obrazka w wybranym katalogu.\r\n")
@@ -343,36 +392,24 @@ void TFParametry::StepSkipThreshold(int step)
         ApplySkipThreshold();
 }
 
-void TFParametry::ApplySkipThreshold()
-{
-    FOperacje->ui->BPomin->setVisible(FOperacje->SyllableCount >= ui->EPoziom->text().toInt());
-}
+void TFParametry::ApplySkipThreshold() { emit settingChanged(GameModel::Setting::SkipThreshold); }
 
-void TFParametry::CBNoObrazChange() { FOperacje->ui->Image1->setVisible(!ui->CBNoObraz->isChecked()); }
+void TFParametry::CBNoObrazChange() { emit settingChanged(GameModel::Setting::Picture); }
 
-void TFParametry::CBNextLabelChange()
-{
-    FOperacje->ui->BTipForNextLabel->setVisible(ui->CBNextLabel->isChecked());
-}
+void TFParametry::CBNextLabelChange() { emit settingChanged(GameModel::Setting::BlinkHint); }
 
-void TFParametry::CBPodpGlosChange()
-{
-    FOperacje->ui->BGraj->setVisible(ui->CBPodpGlos->isChecked());
-    FOperacje->ui->BSylabizuj->setVisible(ui->CBPodpGlos->isChecked());
-}
+void TFParametry::CBPodpGlosChange() { emit settingChanged(GameModel::Setting::SpokenHints); }
 
-void TFParametry::CBPodpPismoChange()
-{
-    FOperacje->ui->BPodpowiedz->setVisible(ui->CBPodpPismo->isChecked());
-}
+void TFParametry::CBPodpPismoChange() { emit settingChanged(GameModel::Setting::WrittenHint); }
 
-// The threshold waits for the next "+" or "-".
-void TFParametry::CBPominChange() { FOperacje->ui->BPomin->setVisible(ui->CBPomin->isChecked()); }
+void TFParametry::CBPominChange() { emit settingChanged(GameModel::Setting::Skip); }
 
 void TFParametry::RBOklaskiMouseUp()
 {
-    if (ui->RBOklaski->isChecked())
-        FOperacje->RewardSoundPath = ApplauseSound();
+    if (ui->RBOklaski->isChecked()) {
+        RewardSoundPath = ApplauseSound();
+        PushSettings();
+    }
 }
 
 void TFParametry::RBOkrzykMouseUp()
@@ -383,8 +420,10 @@ void TFParametry::RBOkrzykMouseUp()
         ui->RBOklaski->setChecked(true);
         return;
     }
-    if (ui->RBOkrzyk->isChecked())
-        FOperacje->RewardSoundPath = SystemTriumphSound;
+    if (ui->RBOkrzyk->isChecked()) {
+        RewardSoundPath = SystemTriumphSound;
+        PushSettings();
+    }
 }
 
 void TFParametry::ApplyHoverColor(QColor &color) const
@@ -404,16 +443,18 @@ void TFParametry::ApplyHoverColor(QColor &color) const
 
 void TFParametry::RBSmallClick(QObject *sender)
 {
-    struct Size { QObject *button; int points; int extraHeight; int k; };
-    const Size sizes[] = {{ui->RBSmall, 30, 0, 35}, {ui->RBMedium, 38, 20, 42}, {ui->RBBig, 44, 40, 48}};
-    const Size *size = nullptr;
-    for (const Size &s : sizes)
-        if (s.button == sender)
-            size = &s;
-    if (!size)
+    GameSettings::Size chosen;
+    if (sender == ui->RBSmall)
+        chosen = GameSettings::Size::Small;
+    else if (sender == ui->RBMedium)
+        chosen = GameSettings::Size::Medium;
+    else if (sender == ui->RBBig)
+        chosen = GameSettings::Size::Big;
+    else
         return;
-    ChangeSample([&](QFont &font) { font.setPointSize(size->points); });
-    FOperacje->ChangeLetterSize(size->points, size->extraHeight, size->k);
+    const LetterSize size = LetterSizeOf(chosen);
+    ChangeSample([&](QFont &font) { font.setPointSize(size.points); });
+    emit letterSizeChanged(size.points, size.extraHeight, size.snapStep);
 }
 
 QList<QRadioButton *> TFParametry::FaceButtons() const
@@ -439,7 +480,7 @@ void TFParametry::RBDefaultChange(QObject *sender)
         font.setFamily(family);
         font.setWeight(weight);
     });
-    FOperacje->ChangeLetterFace(family, weight);
+    emit letterFaceChanged(family, weight);
 }
 
 void TFParametry::ChangeSample(const std::function<void(QFont &)> &change)
@@ -460,7 +501,7 @@ QRadioButton *TFParametry::CheckedSize() const
 
 void TFParametry::PlaceOnScreen(const QPoint &pos)
 {
-    const QScreen *screen = FOperacje->screen();
+    const QScreen *screen = QGuiApplication::screenAt(pos) ? QGuiApplication::screenAt(pos) : this->screen();
     if (!screen)
         return MoveWindowFrame(this, pos);
     const QRect area = screen->availableGeometry();
@@ -497,7 +538,7 @@ void TFParametry::ESylabyChange() { ShowPictureCount(); }
 
 bool TFParametry::WordLengthRefused()
 {
-    if (PictureCount <= 0 || !PicturesInPlay().isEmpty())
+    if (PictureCount() <= 0 || !PicturesInPlay().isEmpty())
         return false;
     platform().errorDialog(QStringLiteral("Żaden obrazek w wybranym katalogu nie ma od %1 do %2 sylab.\r\n"
                                           "Zmień długość wyrazów lub wybierz inny katalog.")
@@ -513,7 +554,7 @@ void TFParametry::CBWielkieChange()
     const bool capitals = ui->CBWielkie->isChecked();
     ui->LLitera->setText(capitals ? QLocale(QLocale::Polish).toUpper(SampleText) : SampleText);
     ui->LLitera->adjustSize();
-    FOperacje->ChangeLetterCase(capitals);
+    emit capitalsChanged(capitals);
 }
 
 void TFParametry::ApplyFullScreen(bool onlyIfChanged)
@@ -524,10 +565,7 @@ void TFParametry::ApplyFullScreen(bool onlyIfChanged)
     if (onlyIfChanged && full == m_fullScreenApplied)
         return;
     m_fullScreenApplied = full;
-    if (full && (FOperacje->isHidden() || !FOperacje->isFullScreen()))
-        FOperacje->EnterFullScreen();
-    else if (!full && (FOperacje->isHidden() || FOperacje->isFullScreen()))
-        FOperacje->LeaveFullScreen();
+    emit fullScreenWanted(full);
 }
 
 // --- The settings file ----------------------------------------------------
@@ -540,13 +578,10 @@ const QString False = QStringLiteral("false");
 // A choice of buttons, each under its own value in the file.
 using Choices = QList<QPair<QString, QAbstractButton *>>;
 
-QString Allowed(const QStringList &values)
+QString Allowed(QStringList values)
 {
-    QStringList quoted;
-    for (const QString &v : values)
-        quoted << v;
-    const QString last = quoted.takeLast();
-    return QStringLiteral("dozwolone: ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" lub ") + last;
+    const QString last = values.takeLast();
+    return QStringLiteral("dozwolone: ") + values.join(QStringLiteral(", ")) + QStringLiteral(" lub ") + last;
 }
 
 } // namespace

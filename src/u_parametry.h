@@ -1,7 +1,10 @@
 #pragma once
 
+#include "gamemodel.h"
+
 #include <QColor>
 #include <QDialog>
+#include <QFont>
 
 #include <QMap>
 #include <QPair>
@@ -13,12 +16,6 @@ class QAbstractButton;
 class QRadioButton;
 namespace Ui { class TFParametry; }
 
-// Picture-folder state of the settings window.
-extern bool FolderChanged;
-extern int PictureCount;
-extern bool FolderValid;
-extern QString BadPictureName;
-
 // The settings window: its controls are the settings the board reads.
 class TFParametry : public QDialog
 {
@@ -29,6 +26,22 @@ public:
 
     Ui::TFParametry *ui;
 
+    // The settings the game plays by, as the controls have them now.
+    GameSettings Settings() const;
+    // The catalogue of the chosen folder, where the game deals from.
+    PictureCatalogue *Catalogue() const;
+    // The number of pictures in the chosen folder.
+    int PictureCount() const;
+    // Picture-folder state of the window.
+    bool FolderChanged = false;
+    bool FolderValid = true;
+    QString BadPictureName;
+    QString RewardSoundPath;
+    // Says once more what the board shows of the settings: the snapshot, the
+    // hover colour, the letters' size, face and case.
+    void ApplyToBoard();
+
+    // Reads the settings; once the game's window listens.
     void FormCreate();
     void FormShow();
     void ApplyDefaults();
@@ -69,8 +82,8 @@ public:
     // The main window full screen exactly when "Pełny ekran" is on; shows it
     // when it is not yet shown.
     void ApplyFullScreen(bool onlyIfChanged = false);
-    // The window went full screen or back by itself (F11).
-    void NoteFullScreen(bool full) { m_fullScreenApplied = full; }
+    // The window went full screen or back by itself (F11): the box says so.
+    void NoteFullScreen(bool full);
     // Places the window's frame at pos, moved and shortened as far as it
     // must to stand whole on the screen's free area.
     void PlaceOnScreen(const QPoint &pos);
@@ -100,6 +113,20 @@ public:
     // "~" and "~/..." as the home folder and a folder in it.
     static QString ExpandHome(const QString &folder);
 
+signals:
+    void settingsChanged(const GameSettings &settings);
+    void settingChanged(GameModel::Setting which);
+    void pictureFolderChosen(const QString &folderWithSeparator, bool otherFolder, int pictureCount);
+    // The word on the board goes when the new word length leaves it out.
+    void wordLengthChanged();
+    // A new puzzle from the new folder, the skip button hidden as after a skip.
+    void newPuzzleWanted();
+    void hoverColorChanged(const QColor &color);
+    void letterSizeChanged(int points, int extraHeight, int snapStep);
+    void letterFaceChanged(const QString &family, QFont::Weight weight);
+    void capitalsChanged(bool capitals);
+    void fullScreenWanted(bool full);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -126,6 +153,8 @@ private:
     QList<QRadioButton *> FaceButtons() const;
     // The sample letter shows the board's letters as they now are.
     void ChangeSample(const std::function<void(QFont &)> &change);
+    void PushSettings();
+    QString ApplauseSound() const;
     void StepSkipThreshold(int step);
     bool m_fullScreenApplied = false;
     // The word length a folder's pictures allow: from .. to, or none.

@@ -98,10 +98,11 @@ bool CreateGame()
     const ConfigFolders *config = ProgramConfig().get();
     if (config && qgetenv("XDG_CONFIG_HOME") == QFile::encodeName(config->home()))
         config->clear();
-    ResetProgramState();
     SetUpProgram();
     return CreateForms();
 }
+
+GameModel &Game() { return FOperacje->Model(); }
 
 bool StartGame()
 {
@@ -142,7 +143,7 @@ void DragTile(TileLabel *tile, QPoint target)
 
 void PlaceTile(TileLabel *tile, QPoint at)
 {
-    GameBoard().tiles[FOperacje->TileNumber(tile)].pos = at;
+    Game().board.tiles[FOperacje->TileNumber(tile)].pos = at;
     FOperacje->ShowBoard();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamemodel.h"
 #include "platform.h"
 #include "randomness.h"
 #include "soundengine.h"
@@ -166,6 +167,8 @@ void PlaceTile(TileLabel *tile, QPoint at);
 // Creates the three windows in the current folder, resetting the board's
 // program-wide state first; false when creation ended the program.
 bool CreateGame();
+// The running game's model.
+GameModel &Game();
 // Creates the game and shows the main window, which deals the first puzzle.
 bool StartGame();
 void EndGame();

@@ -431,7 +431,7 @@ void TestAudio::fastClicksOnTile()
         QVERIFY(folder.addPicture(QStringLiteral("../Sylaby/") + s + QStringLiteral(".wav"), tone));
     QVERIFY(StartGame());
     QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
-    TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+    TileLabel *tile = FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo);
     const QPointF at(5, 5);
     const auto post = [&](QEvent::Type type, Qt::MouseButtons buttons) {
         QCoreApplication::postEvent(tile, new QMouseEvent(type, at, tile->mapToGlobal(at), Qt::LeftButton,

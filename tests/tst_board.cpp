@@ -13,6 +13,8 @@ class FixedMetrics : public BoardMetrics
 {
 public:
     explicit FixedMetrics(Board &board) : m_board(board) {}
+    // Letters of one size: a scale leaves the sizes as they are.
+    void scaleLetters(double) override {}
     QSize captionSize(int, bool dash, const QString &caption) override
     {
         if (dash)

@@ -87,9 +87,7 @@ void TestCatalogue::undecodableNameIsHarmless()
 void TestCatalogue::choose(int times, QStringList &shown)
 {
     for (int i = 0; i < times; ++i) {
-        for (int t = 1; t <= 10; ++t)
-            FOperacje->UchwytDoEtyk(t)->hide();
-        FOperacje->ChoosePuzzle();
+        FOperacje->BDalejClick();
         shown << FOperacje->CurrentPictureName();
     }
 }
@@ -117,7 +115,7 @@ void TestCatalogue::noRepeatsThenExhaustion()
     QVERIFY(recorder.messages.isEmpty());
     QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), count);
 
-    FOperacje->ChoosePuzzle();
+    FOperacje->BDalejClick();
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].text,
              QStringLiteral("Wszystkie obrazki zostaly wyswietlone. Nastąpi zamknięcie programu.\r\n"
@@ -152,7 +150,7 @@ void TestCatalogue::repeatsAllowed()
         else
             QVERIFY(shown[i] != shown[i - 1]);
     }
-    QCOMPARE(LastPictureIndex, pictures.size() == 1 ? -1 : pictures.indexOf(shown.last()));
+    QCOMPARE(Game().LastPictureIndex, pictures.size() == 1 ? -1 : pictures.indexOf(shown.last()));
     QVERIFY(recorder.messages.isEmpty());
     EndGame();
 }
@@ -189,8 +187,8 @@ void TestCatalogue::brokenPictureStillDealt()
     // The good picture is gone; the broken one's word is on the board.
     QVERIFY(FOperacje->ui->Image1->pixmap().isNull());
     QCOMPARE(FOperacje->SyllableCount, qint16(2));
-    QCOMPARE(Syllables[1].Content, QStringLiteral("zly"));
-    QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[2].LabelNo)->text(), QStringLiteral("plik"));
+    QCOMPARE(Game().Syllables[1].Content, QStringLiteral("zly"));
+    QCOMPARE(FOperacje->UchwytDoEtyk(Game().Syllables[2].LabelNo)->text(), QStringLiteral("plik"));
     QVERIFY(recorder.messages.isEmpty());
     EndGame();
 }

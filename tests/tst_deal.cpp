@@ -48,8 +48,8 @@ void TestDeal::cleanupTestCase()
 void TestDeal::init()
 {
     for (int i = 1; i <= 10; ++i) {
-        GameBoard().tiles[i].shown = false;
-        GameBoard().tiles[i].pos = QPoint(TileStartLeft[i], TileStartTop[i]);
+        Game().board.tiles[i].shown = false;
+        Game().board.tiles[i].pos = QPoint(Game().TileStartLeft[i], Game().TileStartTop[i]);
     }
     FOperacje->ShowBoard();
 }
@@ -84,19 +84,20 @@ void TestDeal::dealing()
     QFETCH(QString, name);
     QFETCH(QStringList, syllables);
 
-    FOperacje->DealWord(name);
+    Game().DealWord(name);
+    FOperacje->ShowBoard();
     QCOMPARE(int(FOperacje->SyllableCount), syllables.size());
 
     TileSet used = 0;
     for (int i = 1; i <= syllables.size(); ++i) {
-        const int tile = Syllables[i].LabelNo;
+        const int tile = Game().Syllables[i].LabelNo;
         QVERIFY(tile >= 1 && tile <= 10);
         QVERIFY2(!(used & (1u << tile)), "two syllables on one tile");
         used |= TileSet(1u << tile);
-        QCOMPARE(Syllables[i].Content, syllables[i - 1]);
+        QCOMPARE(Game().Syllables[i].Content, syllables[i - 1]);
         QCOMPARE(FOperacje->UchwytDoEtyk(tile)->text(), syllables[i - 1]);
     }
-    QCOMPARE(FOperacje->TilesOfWord(), used);
+    QCOMPARE(Game().board.tilesOfWord(), used);
     for (int t = 1; t <= 10; ++t)
         QCOMPARE(FOperacje->UchwytDoEtyk(t)->isHidden(), !(used & (1u << t)));
     if (syllables.size() == 10)
@@ -107,15 +108,17 @@ void TestDeal::dealingAgainKeepsOrder()
 {
     // Over a ten-syllable word: the tail of the old word stays, the new word is
     // the first entries; repeated deals vary the tiles, never the order.
-    FOperacje->DealWord(QStringLiteral("a-b-c-d-e-f-g-h-i-j.jpg"));
+    Game().DealWord(QStringLiteral("a-b-c-d-e-f-g-h-i-j.jpg"));
+    FOperacje->ShowBoard();
     QSet<QVector<int>> placements;
     for (int round = 0; round < 20; ++round) {
         init();
-        FOperacje->DealWord(QStringLiteral("cho-in-ka.jpg"));
-        QCOMPARE(Syllables[1].Content, QStringLiteral("cho"));
-        QCOMPARE(Syllables[3].Content, QStringLiteral("ka"));
-        QCOMPARE(Syllables[4].Content, QStringLiteral("d"));
-        placements.insert({Syllables[1].LabelNo, Syllables[2].LabelNo, Syllables[3].LabelNo});
+        Game().DealWord(QStringLiteral("cho-in-ka.jpg"));
+        FOperacje->ShowBoard();
+        QCOMPARE(Game().Syllables[1].Content, QStringLiteral("cho"));
+        QCOMPARE(Game().Syllables[3].Content, QStringLiteral("ka"));
+        QCOMPARE(Game().Syllables[4].Content, QStringLiteral("d"));
+        placements.insert({Game().Syllables[1].LabelNo, Game().Syllables[2].LabelNo, Game().Syllables[3].LabelNo});
     }
     QVERIFY(placements.size() > 1);
 }
@@ -152,13 +155,14 @@ void TestDeal::frameWidth()
     QFETCH(int, count);
     QFETCH(int, width);
     auto *ui = FOperacje->ui;
-    FOperacje->FitFrameToSyllables(previous);
-    FOperacje->FitFrameToSyllables(count);
+    FOperacje->board().fitFrameToSyllables(previous);
+    FOperacje->board().fitFrameToSyllables(count);
+    FOperacje->ShowBoard();
     QCOMPARE(ui->lg->width(), width);
     QCOMPARE(ui->ld->width(), width);
     QCOMPARE(ui->lp->x(), ui->ll->x() + width - 1);
     QCOMPARE(ui->ll->x(), 7);
-    QCOMPARE(ui->lp->height(), FOperacje->BaseFrameHeight + 20);
+    QCOMPARE(ui->lp->height(), Game().board.baseFrameHeight + 20);
 }
 
 void TestDeal::farTilesPulledBack()
@@ -166,7 +170,7 @@ void TestDeal::farTilesPulledBack()
     // The right limit is the board's right side; a far tile that sticks out
     // ends 20 px inside it.
     auto *ui = FOperacje->ui;
-    Board &board = GameBoard();
+    Board &board = Game().board;
     const int limit = FOperacje->centralWidget()->width();
     board.tiles[5].shown = true;
     board.setCaption(5, QStringLiteral("WWWWWWWWWW"));
@@ -175,16 +179,18 @@ void TestDeal::farTilesPulledBack()
     FOperacje->ShowBoard();
     const QPoint shortTile = ui->Label10->pos();
     QVERIFY(ui->Label5->x() + ui->Label5->width() > limit);
-    FOperacje->KeepFarTilesOnBoard();
+    FOperacje->board().keepFarTilesOnBoard();
+    FOperacje->ShowBoard();
     QCOMPARE(ui->Label5->x() + ui->Label5->width(), limit - 20);
-    QCOMPARE(ui->Label5->y(), TileStartTop[5]);
+    QCOMPARE(ui->Label5->y(), Game().TileStartTop[5]);
     QCOMPARE(ui->Label10->pos(), shortTile);
 
     // A hidden far tile is left alone.
     init();
     board.setCaption(5, QStringLiteral("WWWWWWWWWW"));
-    FOperacje->KeepFarTilesOnBoard();
-    QCOMPARE(ui->Label5->x(), TileStartLeft[5]);
+    FOperacje->board().keepFarTilesOnBoard();
+    FOperacje->ShowBoard();
+    QCOMPARE(ui->Label5->x(), Game().TileStartLeft[5]);
 }
 
 void TestDeal::grammar_data()

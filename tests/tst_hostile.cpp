@@ -288,7 +288,7 @@ void TestHostile::recordings()
     if (where == QLatin1String("word")) {
         QTest::qWait(1000);  // the word is asked for 750 ms after the deal
     } else if (where == QLatin1String("syllable")) {
-        TileLabel *ko = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+        TileLabel *ko = FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo);
         QCOMPARE(ko->text(), QStringLiteral("ko"));
         QTest::mouseClick(ko, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     } else {
@@ -375,7 +375,7 @@ void TestHostile::pictures()
     } else {
         QCOMPARE(int(FOperacje->SyllableCount), int(tiles.size()));
         for (int i = 0; i < tiles.size(); ++i) {
-            TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i + 1].LabelNo);
+            TileLabel *tile = FOperacje->UchwytDoEtyk(Game().Syllables[i + 1].LabelNo);
             QCOMPARE(tile->text(), tiles[i]);
             QCOMPARE(tile->textFormat(), Qt::PlainText);
             // Drawn as letters: as wide as its text, not as a 3000 px image.

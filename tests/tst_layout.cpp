@@ -91,10 +91,10 @@ void TestLayout::realWindowAtHome()
     QCOMPARE(FOperacje->pos(), QPoint(10, 10));
     QCOMPARE(FOperacje->size(), QSize(1468, 780));
     QCOMPARE(FOperacje->ui->lg->geometry(), QRect(7, 517, 952, 1));
-    QCOMPARE(FOperacje->BaseFrameWidth, 952);
-    QCOMPARE(FOperacje->BaseFrameHeight, 107);
-    QCOMPARE(TileStartLeft[1], 684);
-    QCOMPARE(TileStartTop[2], 420);
+    QCOMPARE(Game().board.baseFrameWidth, 952);
+    QCOMPARE(Game().board.baseFrameHeight, 107);
+    QCOMPARE(Game().TileStartLeft[1], 684);
+    QCOMPARE(Game().TileStartTop[2], 420);
     QCOMPARE(FOperacje->ui->BDalej->pos(), QPoint(1029, 674));
     QCOMPARE(FOperacje->ui->Image1->geometry(), QRect(8, 26, 385, 377));
     // Medium letters: sides 20 px taller, the snap line 21 px under the top.

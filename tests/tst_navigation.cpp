@@ -66,7 +66,7 @@ private slots:
 
 private:
     [[nodiscard]] bool start(const QStringList &pictures, const QStringList &sylaby = {});
-    TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Syllables[syllable].LabelNo); }
+    TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Game().Syllables[syllable].LabelNo); }
     void drag(TileLabel *tile, QPoint target);
     void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
     int count(const QByteArray &sound) const { return int(m_recorder->soundData.count(sound)); }
@@ -156,8 +156,8 @@ void TestNavigation::nextSyllableHint()
     click(FOperacje->ui->BTipForNextLabel);
     QCOMPARE(FOperacje->TBlinkSylaba->enabled(), blinking > 0);
     if (blinking > 0) {
-        QCOMPARE(int(BlinkTile), int(Syllables[blinking].LabelNo));
-        QCOMPARE(FOperacje->TileInFrame(FOperacje->UchwytDoEtyk(BlinkTile)), blinkInFrame);
+        QCOMPARE(int(Game().BlinkTile), int(Game().Syllables[blinking].LabelNo));
+        QCOMPARE(FOperacje->TileInFrame(FOperacje->UchwytDoEtyk(Game().BlinkTile)), blinkInFrame);
     }
     for (int i = 0; i < captions.size(); ++i)
         QCOMPARE(tileOf(i + 1)->text(), captions[i]);
@@ -197,10 +197,10 @@ void TestNavigation::blinkMovedRestoresFirstTile()
     QVERIFY(!tileOf(1)->lettersShown());
     PlaceTile(tileOf(1), inFrame(0));
     click(FOperacje->ui->BTipForNextLabel);  // now "in" is the one missing
-    QCOMPARE(int(BlinkTile), int(Syllables[2].LabelNo));
+    QCOMPARE(int(Game().BlinkTile), int(Game().Syllables[2].LabelNo));
     QVERIFY(tileOf(1)->lettersShown() && !tileOf(1)->isHidden());
     QCOMPARE(tileOf(1)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-    QCOMPARE(BlinkCountdown, qint16(11));  // not restarted
+    QCOMPARE(Game().BlinkCountdown, qint16(11));  // not restarted
     for (int tick = 2; tick <= 12; ++tick)
         FOperacje->TBlinkSylabaTimer();
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
@@ -306,7 +306,7 @@ void TestNavigation::nextPuzzle()
     // The new word is dealt and spoken 750 ms later.
     QCOMPARE(FOperacje->SyllableCount, qint16(2));
     for (int i = 1; i <= 2; ++i)
-        QCOMPARE(tileOf(i)->pos(), QPoint(TileStartLeft[Syllables[i].LabelNo], TileStartTop[Syllables[i].LabelNo]));
+        QCOMPARE(tileOf(i)->pos(), QPoint(Game().TileStartLeft[Game().Syllables[i].LabelNo], Game().TileStartTop[Game().Syllables[i].LabelNo]));
     QVERIFY(FOperacje->TimerOpozniacz->enabled());
     QTRY_COMPARE(m_recorder->soundData.size(), 1);
     const QString word = FOperacje->CurrentPictureName().chopped(4).remove(u'-');
@@ -345,8 +345,8 @@ void TestNavigation::noVoiceLeavesButtons()
     QVERIFY(start({QStringLiteral("ko-t.jpg")}));
     FParametry->ui->CBNoRepeat->setChecked(false);
     FParametry->ui->CBNoGlos->setChecked(true);
-    FOperacje->ui->BGraj->hide();
-    FOperacje->ui->BSylabizuj->show();
+    Game().controls.speak = false;
+    Game().controls.syllabify = true;
     QTRY_VERIFY(!FOperacje->TimerOpozniacz->enabled());  // the first word has been spoken
     m_recorder->soundData.clear();
     FOperacje->BDalejClick();
@@ -382,7 +382,7 @@ void TestNavigation::resetPutsEveryTileHome()
         TileLabel *t = FOperacje->UchwytDoEtyk(i);
         QVERIFY(t->isHidden());
         QCOMPARE(t->text(), QString());
-        QCOMPARE(t->pos(), QPoint(TileStartLeft[i], TileStartTop[i]));
+        QCOMPARE(t->pos(), QPoint(Game().TileStartLeft[i], Game().TileStartTop[i]));
         QVERIFY(FOperacje->UchwytDoKreski(i)->isHidden());
     }
     QCOMPARE(FOperacje->windowTitle(), QString());
@@ -453,7 +453,7 @@ void TestNavigation::clickMarkerLastsOneRelease()
     drag(tileOf(2), inFrame(0));  // t before ko: wrong
     QVERIFY(!FOperacje->Solved);
     QCOMPARE(count("zle"), 1);
-    QVERIFY(!ClickMarker);
+    QVERIFY(!Game().ClickMarker);
 }
 
 void TestNavigation::wobblyClick()
@@ -667,7 +667,7 @@ void TestNavigation::keyboardSolvesAndGoesOn()
             QCOMPARE(chosen, 1);
         }
         if (presses)
-            QCOMPARE(m_recorder->soundData.last(), Syllables[syllable].Content.toUtf8());
+            QCOMPARE(m_recorder->soundData.last(), Game().Syllables[syllable].Content.toUtf8());
         QTest::keyClick(boardWidget, syllable == 2 ? Qt::Key_Space : Qt::Key_Return);
         QVERIFY(FOperacje->TileInFrame(tileOf(syllable)));
         QCOMPARE(tileOf(syllable)->y(), ui->ltrim->y());

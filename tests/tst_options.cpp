@@ -106,7 +106,7 @@ bool TestOptions::solve()
 {
     const int line = FOperacje->ui->ltrim->y();
     for (int i = 1; i <= FOperacje->SyllableCount; ++i)
-        DragTile(FOperacje->UchwytDoEtyk(Syllables[i].LabelNo), QPoint(FOperacje->ui->ll->x() + 20 + 180 * (i - 1), line));
+        DragTile(FOperacje->UchwytDoEtyk(Game().Syllables[i].LabelNo), QPoint(FOperacje->ui->ll->x() + 20 + 180 * (i - 1), line));
     return QTest::qWaitFor([&] { return FOperacje->Solved; });
 }
 
@@ -151,13 +151,13 @@ void TestOptions::defaults()
     QCOMPARE(s->CBPodpZgas->isChecked(), !changeFirst);
     for (QRadioButton *r : {s->RBRed, s->RBOkrzyk, s->RBMedium, s->RBDefault})
         QVERIFY2(r->isChecked(), qPrintable(r->objectName()));
-    QCOMPARE(FOperacje->RewardSoundPath, m_triumph);
-    QCOMPARE(FOperacje->WrongSoundPath, QDir::toNativeSeparators(m_folder->zasoby() + QStringLiteral("/zle.wav")));
+    QCOMPARE(Game().settings.RewardSoundPath, m_triumph);
+    QCOMPARE(Game().recordings->wrong(), QDir::toNativeSeparators(m_folder->zasoby() + QStringLiteral("/zle.wav")));
     // The board follows at once.
     QVERIFY(!b->Image1->isHidden());
     QVERIFY(!b->BPodpowiedz->isHidden() && !b->BGraj->isHidden() && !b->BSylabizuj->isHidden());
     QCOMPARE(b->BTipForNextLabel->isHidden(), changeFirst);
-    QCOMPARE(b->ll->height(), FOperacje->BaseFrameHeight + 20);
+    QCOMPARE(b->ll->height(), Game().board.baseFrameHeight + 20);
     QCOMPARE(FOperacje->UchwytDoEtyk(1)->font().pointSize(), 38);
 }
 
@@ -273,7 +273,7 @@ void TestOptions::reward()
         QTest::mouseClick(toButton, Qt::LeftButton, {}, QPoint(6, toButton->height() / 2));
     }
     QVERIFY(FParametry->findChild<QRadioButton *>(checked)->isChecked());
-    QCOMPARE(FOperacje->RewardSoundPath, checked == "RBOkrzyk" ? m_triumph : applause());
+    QCOMPARE(Game().settings.RewardSoundPath, checked == "RBOkrzyk" ? m_triumph : applause());
     QCOMPARE(m_recorder->errors,
              error ? QStringList{QStringLiteral("Nie mogę znaleźć odpowiednigo pliku na tym komputerze!")} : QStringList());
     // Choosing plays nothing.
@@ -324,9 +324,9 @@ void TestOptions::letterSize()
     QFETCH(int, extraHeight);
     QVERIFY(start(QStringLiteral("ko-t.jpg")));
     auto *b = FOperacje->ui;
-    QCOMPARE(FOperacje->BaseFrameHeight, 107);
-    TileLabel *inFrame = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
-    TileLabel *outside = FOperacje->UchwytDoEtyk(Syllables[2].LabelNo);
+    QCOMPARE(Game().board.baseFrameHeight, 107);
+    TileLabel *inFrame = FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo);
+    TileLabel *outside = FOperacje->UchwytDoEtyk(Game().Syllables[2].LabelNo);
     DragTile(inFrame, QPoint(b->ll->x() + 200, b->ltrim->y()));
     const int outsideTop = outside->y();
     // From another size, so the choice is a change.
@@ -378,11 +378,11 @@ void TestOptions::capitals()
     QFETCH(QStringList, written);
     QFETCH(QByteArray, size);
     QVERIFY(start(picture));
-    const QString first = Syllables[1].Content;
+    const QString first = Game().Syllables[1].Content;
     QVERIFY(WriteFile(m_folder->path() + QStringLiteral("/Sylaby/") + first + QStringLiteral(".wav"), "syllable"));
     auto *b = FOperacje->ui;
     FParametry->findChild<QRadioButton *>(size)->setChecked(true);
-    TileLabel *inFrame = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+    TileLabel *inFrame = FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo);
     DragTile(inFrame, QPoint(b->ll->x() + 20, b->ltrim->y()));
     const int lowerWidth = inFrame->width();
 
@@ -390,12 +390,12 @@ void TestOptions::capitals()
     QVERIFY(FParametry->ui->CBWielkie->isChecked());
     QCOMPARE(FParametry->ui->LLitera->text(), QStringLiteral("WIE-ŻA"));
     for (int i = 1; i <= FOperacje->SyllableCount; ++i) {
-        TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i].LabelNo);
+        TileLabel *tile = FOperacje->UchwytDoEtyk(Game().Syllables[i].LabelNo);
         QCOMPARE(tile->text(), written[i - 1]);
         // Re-fitted as for a new letter size: the board knows the new size,
         // whole on the board, the tile in the frame still on the line.
         QCOMPARE(tile->size(), tile->sizeHint());
-        QCOMPARE(GameBoard().tiles[Syllables[i].LabelNo].size, tile->size());
+        QCOMPARE(Game().board.tiles[Game().Syllables[i].LabelNo].size, tile->size());
         QVERIFY(tile->x() + tile->width() <= FOperacje->centralWidget()->width());
     }
     QVERIFY(inFrame->width() > lowerWidth);

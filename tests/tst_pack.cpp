@@ -280,10 +280,10 @@ void TestPack::checkLooksWhereTheGamePlays()
     QTRY_COMPARE(platform.soundData, QByteArrayList{expected(recordings.first())});  // the word, after showing
     QCOMPARE(played([] { FOperacje->BGrajClick(); }), expected(recordings.first()));
     for (int i = 1; i <= FOperacje->SyllableCount; ++i) {
-        TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[i].LabelNo);
+        TileLabel *tile = FOperacje->UchwytDoEtyk(Game().Syllables[i].LabelNo);
         // The tiles spell the word composed, whichever form its file name is in.
-        QCOMPARE(tile->text(), Syllables[i].Content);
-        QCOMPARE(Syllables[i].Content, Syllables[i].Content.normalized(QString::NormalizationForm_C));
+        QCOMPARE(tile->text(), Game().Syllables[i].Content);
+        QCOMPARE(Game().Syllables[i].Content, Game().Syllables[i].Content.normalized(QString::NormalizationForm_C));
         QCOMPARE(played([tile] { QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(5, 5)); }),
                  expected(recordings.at(i)));
     }

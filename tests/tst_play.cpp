@@ -50,7 +50,7 @@ private slots:
 
 private:
     [[nodiscard]] bool start(const QString &picture, bool withZle = true, const QStringList &sylaby = {});
-    TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Syllables[syllable].LabelNo); }
+    TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Game().Syllables[syllable].LabelNo); }
     // Drags a tile with the left button so that its top-left lands at target.
     void drag(TileLabel *tile, QPoint target);
     void click(TileLabel *tile, Qt::MouseButton button = Qt::LeftButton);
@@ -229,12 +229,12 @@ void TestPlay::wrongOrder()
 {
     QFETCH(bool, withZle);
     QVERIFY(start(QStringLiteral("cho-in-ka.jpg"), withZle));
-    FOperacje->ui->BDalej->setEnabled(true);
+    Game().controls.nextEnabled = true;
     drag(tileOf(2), QPoint(60, 580));
     drag(tileOf(1), QPoint(300, 580));
     // While a tile is still outside, a release disables the button.
     QVERIFY(!FOperacje->ui->BDalej->isEnabled());
-    FOperacje->ui->BDalej->setEnabled(true);
+    Game().controls.nextEnabled = true;
     drag(tileOf(3), QPoint(500, 580));
     QVERIFY(!FOperacje->Solved);
     QCOMPARE(count("zle"), withZle ? 1 : 0);
@@ -260,9 +260,9 @@ void TestPlay::equalLeftGoesByTileNumber()
     PlaceTile(ui->Label7, QPoint(100, 10));
     PlaceTile(ui->Label3, QPoint(100, 300));
     PlaceTile(ui->Label9, QPoint(150, 0));
-    QCOMPARE(FOperacje->LeftmostTile(TileSet((1u << 7) | (1u << 3) | (1u << 9))), 3);
-    QCOMPARE(FOperacje->LeftmostTile(TileSet((1u << 7) | (1u << 9))), 7);
-    QCOMPARE(FOperacje->LeftmostTile(0), 0);
+    QCOMPARE(Game().board.leftmostTile(TileSet((1u << 7) | (1u << 3) | (1u << 9))), 3);
+    QCOMPARE(Game().board.leftmostTile(TileSet((1u << 7) | (1u << 9))), 7);
+    QCOMPARE(Game().board.leftmostTile(0), 0);
 }
 
 void TestPlay::clickOnTileInFrameIsNotWrong()

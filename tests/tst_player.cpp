@@ -282,8 +282,8 @@ void TestPlayer::firstWordSpokenAfterShow()
     QVERIFY(m_recorder->sounds.isEmpty());
     if (spoken) {
         // The folder's own path holds a hyphen; only the word loses its hyphens.
-        QVERIFY(PictureFolder.contains(u'-'));
-        QCOMPARE(Player->FileName, PictureFolder + QStringLiteral("choinka.wav"));
+        QVERIFY(Game().PictureFolder.contains(u'-'));
+        QCOMPARE(FOperacje->Player->FileName, Game().PictureFolder + QStringLiteral("choinka.wav"));
         QTRY_COMPARE(m_recorder->sounds.size(), 1);
         QCOMPARE(m_recorder->soundData[0], QByteArray("choinka"));
     } else {

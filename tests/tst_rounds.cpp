@@ -246,7 +246,7 @@ void TestRounds::newRound()
         const QString word = QString(round[0]).remove(QStringLiteral(".jpg"));
         QCOMPARE(FOperacje->SyllableCount, qint16(word.count(u'-') + 1));
         for (int i = 1; i <= FOperacje->SyllableCount; ++i)
-            QVERIFY(FOperacje->UchwytDoEtyk(Syllables[i].LabelNo)->isVisible());
+            QVERIFY(FOperacje->UchwytDoEtyk(Game().Syllables[i].LabelNo)->isVisible());
     }
     // "bez nagrody": the round goes round in silence.
     s->RBNoAward->setChecked(true);

@@ -112,20 +112,20 @@ void TestSettings::nameCheck()
     choose(folder);
     if (message.isEmpty()) {
         QVERIFY(m_recorder->messages.isEmpty());
-        QVERIFY(FolderValid);
+        QVERIFY(FParametry->FolderValid);
         return;
     }
     QCOMPARE(m_recorder->messages.size(), 1);
     QCOMPARE(m_recorder->messages[0].text, message);
     QCOMPARE(m_recorder->messages[0].caption, QStringLiteral("Wyrazogram"));
     QCOMPARE(m_recorder->messages[0].flags, 16);
-    QVERIFY(!FolderValid);
+    QVERIFY(!FParametry->FolderValid);
     // "OK" refuses, naming the same file.
     FParametry->BOKClick();
     QVERIFY(FParametry->isVisible());
     QCOMPARE(m_recorder->errors.size(), 1);
     QVERIFY(m_recorder->errors[0].startsWith(QStringLiteral("Wykryto błędną nazwę obrazka w wybranym katalogu.\r\n        ")
-                                             + BadPictureName + QStringLiteral("\r\n")));
+                                             + FParametry->BadPictureName + QStringLiteral("\r\n")));
 }
 
 void TestSettings::badFolderAtStartEnds()
@@ -174,7 +174,7 @@ void TestSettings::goodFolderDealsOnOk()
     QVERIFY(FOperacje->ui->BPomin->isHidden());  // the new word is short
     QVERIFY(!FParametry->isVisible());
     QCOMPARE(FOperacje->CurrentPictureName(), QStringLiteral("ry-ba.jpg"));
-    QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), QStringLiteral("ry"));
+    QCOMPARE(FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo)->text(), QStringLiteral("ry"));
 }
 
 void TestSettings::typedPathAppliesWhenFinished()
@@ -206,7 +206,7 @@ void TestSettings::typedPathAppliesWhenFinished()
     QCOMPARE(FParametry->ui->FileListBox1->directory(), target);
     QCOMPARE(edit->text(), target);
     QVERIFY(m_recorder->errors.isEmpty());
-    QCOMPARE(PictureCount, 1);
+    QCOMPARE(FParametry->PictureCount(), 1);
 }
 
 void TestSettings::newFolderNewRecord()
@@ -233,7 +233,7 @@ void TestSettings::puzzleStaysSolvable()
     FParametry->show();
     choose(otherFolder({QStringLiteral("ry-ba.jpg")}));
     FParametry->hide();  // the parent looks back at the board before "OK"
-    auto tile = [](int i) { return FOperacje->UchwytDoEtyk(Syllables[i].LabelNo); };
+    auto tile = [](int i) { return FOperacje->UchwytDoEtyk(Game().Syllables[i].LabelNo); };
     DragTile(tile(1), QPoint(60, 580));
     DragTile(tile(2), QPoint(300, 580));
     QVERIFY(FOperacje->Solved);

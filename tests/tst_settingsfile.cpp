@@ -150,10 +150,10 @@ void TestSettingsFile::roundTrip()
     QCOMPARE(FOperacje->HoverColor, QColor(0, 128, 0));
     // In design units: the full screen draws the whole board larger.
     QCOMPARE(FOperacje->UchwytDoEtyk(1)->font().pointSizeF(), 44 * FOperacje->Scale());
-    QCOMPARE(FOperacje->board().ll.height(), FOperacje->BaseFrameHeight + 40);
+    QCOMPARE(FOperacje->board().ll.height(), Game().board.baseFrameHeight + 40);
     const QString word = FOperacje->CurrentPictureName();
     QVERIFY(word == QStringLiteral("ry-ba.jpg") || word == QStringLiteral("ża-ba.jpg"));
-    QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), Syllables[1].Content.toUpper());
+    QCOMPARE(FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo)->text(), Game().Syllables[1].Content.toUpper());
     QVERIFY(m_recorder->messages.isEmpty());
 
     // Written again unchanged, the file reads the same.
@@ -645,7 +645,7 @@ void TestSettingsFile::notKeptWhereItCannotBe()
     QVERIFY(!QFileInfo(file).isFile());
     s->CBWielkie->setChecked(true);
     FOperacje->BDalejClick();
-    QCOMPARE(FOperacje->UchwytDoEtyk(Syllables[1].LabelNo)->text(), Syllables[1].Content.toUpper());
+    QCOMPARE(FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo)->text(), Game().Syllables[1].Content.toUpper());
     // Nothing half-written is left beside the file.
     const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));

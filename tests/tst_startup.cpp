@@ -88,9 +88,9 @@ void TestStartup::firstShow()
     QVERIFY(!FOperacje->Solved);
     QVERIFY(!FOperacje->SplitShown);
     QCOMPARE(FOperacje->HoverColor, QColor(255, 0, 0));
-    QCOMPARE(FOperacje->WrongSoundPath,
+    QCOMPARE(Game().recordings->wrong(),
              QDir::toNativeSeparators(folder.path() + QStringLiteral("/Zasoby/zle.wav")));
-    QCOMPARE(PictureFolder, QDir::toNativeSeparators(folder.zasoby()) + QDir::separator());
+    QCOMPARE(Game().PictureFolder, QDir::toNativeSeparators(folder.zasoby()) + QDir::separator());
     QVERIFY(!ui->Image1->isHidden());
     QVERIFY(!ui->BPodpowiedz->isHidden());
     QVERIFY(!ui->BGraj->isHidden());
@@ -156,8 +156,8 @@ void TestStartup::settingsAtStart()
     QCOMPARE(s->DEKatalog->directory(), QDir::toNativeSeparators(folder.zasoby()));
     QCOMPARE(s->FileListBox1->count(), 2);
     QCOMPARE(s->LCount->text(), QStringLiteral("2"));
-    QCOMPARE(PictureCount, 2);
-    QCOMPARE(FOperacje->RewardSoundPath,
+    QCOMPARE(FParametry->PictureCount(), 2);
+    QCOMPARE(Game().settings.RewardSoundPath,
              triumphExists ? triumph : QDir::toNativeSeparators(folder.zasoby() + QStringLiteral("/oklaski.wav")));
     // BDalej follows the picture count before the first show disables it.
     QVERIFY(FOperacje->ui->BDalej->isEnabled());

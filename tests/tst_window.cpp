@@ -110,7 +110,7 @@ void TestWindow::sizedByHand()
     QVERIFY2(std::abs(left - right) <= 2, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
 
     // Played at that size: a tile dragged into the frame snaps onto the line.
-    TileLabel *tile = FOperacje->UchwytDoEtyk(Syllables[1].LabelNo);
+    TileLabel *tile = FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo);
     DragTile(tile, QPoint(ui->ll->x() + 10, ui->ltrim->y() - 5));
     QVERIFY(FOperacje->TileInFrame(tile));
     QCOMPARE(tile->y(), ui->ltrim->y());

@@ -1,0 +1,262 @@
+#pragma once
+
+#include "board.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+
+// The settings the game plays by, as the settings window has them just now;
+// each under the name of the control that sets it.
+struct GameSettings
+{
+    enum class Size { Small, Medium, Big };
+
+    bool CBNoGlos = false;     // no word spoken at the deal, nor by its button
+    bool CBNoObraz = false;    // no picture
+    bool CBPodpGlos = true;    // the spoken hints' buttons
+    bool CBPodpPismo = true;   // the written hint's button
+    bool CBPodpZgas = false;   // a spoken hint's button hides after use
+    bool CBNextLabel = false;  // the next syllable's blink
+    bool CBPomin = true;       // the skip button, from EPoziom syllables on
+    int EPoziom = 4;
+    bool CBGrid = true;        // a tile dropped in the frame goes onto its line
+    bool CBBeep = true;
+    bool CBNoRepeat = true;
+    bool RBOdNowa = false;     // after the last picture: start again, else end
+    bool RBNoAward = false;
+    bool CBWielkie = false;    // capitals
+    Size size = Size::Medium;
+    int ESylabyOd = 1;
+    int ESylabyDo = 10;
+    // The reward: the system's triumph or the pack's applause.
+    QString RewardSoundPath;
+};
+
+// How large the board's letters are at each size, the frame with them.
+struct LetterSize
+{
+    int points;
+    int extraHeight;  // the frame's, over its designed height
+    int snapStep;     // the size's own step of the line tiles snap to
+    int spacing;      // spaces between a split word's syllable and its dash
+};
+LetterSize LetterSizeOf(GameSettings::Size size);
+
+// The pictures the game deals from: the settings window's catalogue.
+class PictureCatalogue
+{
+public:
+    virtual ~PictureCatalogue() = default;
+    virtual QStringList items() const = 0;
+    // The folder's list changed since it was read.
+    virtual bool changedOnDisk() const = 0;
+    // Reads the folder again; false when nothing could be read.
+    virtual bool reread() = 0;
+    // Marks the picture on the board.
+    virtual void select(int index) = 0;
+};
+
+// Where the recordings of a word and its syllables lie.
+class RecordingPaths
+{
+public:
+    virtual ~RecordingPaths() = default;
+    virtual QString word(const QString &word) const = 0;
+    virtual QString syllable(const QString &syllable) const = 0;
+    // A one-syllable word's stand-ins: the word's own recordings.
+    virtual QString syllableStandIn(const QString &syllable) const = 0;
+    virtual QString syllabified(const QString &baseName) const = 0;
+    virtual QString syllabifiedStandIn(const QString &baseName) const = 0;
+    virtual QString wrong() const = 0;
+};
+
+// What a move did, for the window to show and play.
+struct Answer
+{
+    struct Sound
+    {
+        // Beep: the system's; Now: a file that exists; Later: the word's, 750 ms
+        // from now; Unchecked: played whether or not it exists (a missing one
+        // ends in the player's beep).
+        enum class Kind { Beep, Now, Later, Unchecked };
+        Kind kind;
+        QString path;
+        bool operator==(const Sound &o) const { return kind == o.kind && path == o.path; }
+    };
+    QList<Sound> sounds;
+    // A new picture to show; an empty path clears the box.
+    bool newPicture = false;
+    QString picturePath;
+    bool wrongOrder = false;
+    bool solved = false;
+    // Tiles whose letters come back, black, as a blink ends on them.
+    QList<int> blackTiles;
+    // The blinking tile changed its look (see GameModel's blink).
+    bool blinkLook = false;
+    // Every tile's letters in the default colour again.
+    bool defaultColours = false;
+    // The program ends, after this message when there is one.
+    bool end = false;
+    QString endMessage;
+    // The key was the board's.
+    bool handled = false;
+};
+
+// The game without widgets: the board, the puzzle on it, the pictures shown,
+// the keyboard's choice, the blink, the hints and the buttons' state. Each
+// move answers with what happened; the window draws the board and the
+// buttons as the model has them after it.
+class GameModel
+{
+public:
+    GameModel();
+    GameModel(const GameModel &) = delete;
+    GameModel &operator=(const GameModel &) = delete;
+
+    static constexpr int BlinkTicks = 12;
+
+    GameSettings settings;
+    PictureCatalogue *catalogue = nullptr;
+    const RecordingPaths *recordings = nullptr;
+
+    Board board;
+    std::array<TLabel_and_Content, Board::TileCount + 1> &Syllables;
+    qint16 &SyllableCount;
+    QString &SolvedWord;
+    bool &Solved;
+    bool &SplitShown;
+    std::array<int, Board::TileCount + 1> &TileStartLeft;
+    std::array<int, Board::TileCount + 1> &TileStartTop;
+
+    // The record of what was dealt, by catalogue number.
+    QSet<int> UsedPictures;
+    int LastPictureIndex = -1;
+    // Ends with the separator.
+    QString PictureFolder;
+
+    bool TileDragged = false;
+    bool AllInFrame = false;
+    // A click on a tile in the frame started its syllable: the release that
+    // ends that click is no wrong order.
+    bool ClickMarker = false;
+    int LastClickedTile = 0;
+    QString SoundFile;
+
+    // The blink: its tile, the ticks it has left, and how the tile looks.
+    quint8 BlinkTile = 0;
+    qint16 BlinkCountdown = 0;
+    bool blinking = false;
+    bool blinkLettersShown = true;
+    bool blinkRed = false;
+
+    // The solved word waits 700 ms before it is put together.
+    bool orderPending = false;
+    // The keyboard's tile; 0 for none.
+    int selected = 0;
+    // The split view's letters, shrunk to fit: 1 at the chosen size.
+    double letterScale = 1.0;
+
+    // The buttons as the board has them.
+    struct Controls
+    {
+        bool nextEnabled = false;   // BDalej
+        bool skip = false;          // BPomin
+        bool blinkHint = true;      // BTipForNextLabel
+        bool speak = true;          // BGraj
+        bool syllabify = true;      // BSylabizuj
+        bool written = true;        // BPodpowiedz
+        bool picture = true;        // Image1
+    } controls;
+    QString caption;
+
+    // How the tiles answer the pointer: dragged while the word is played; only
+    // clicked and hovered while it is read, split or after it was put together
+    // (then only the word's own tile, 1).
+    enum class TileMode { Play, Reading, Word, Split };
+    TileMode tileMode = TileMode::Play;
+    bool tileTakesDrag(int tile) const;
+    bool tileTakesClick(int tile) const;
+    // Hovered letters change colour, except on the whole solved word.
+    bool tileHovers() const { return !(Solved && !SplitShown); }
+
+    // The dealt picture's file name (empty when none).
+    QString CurrentPictureName() const { return m_currentName; }
+    // The picture's name without ".jpg", hyphens kept, composed.
+    QString BaseName() const;
+    // The word itself: the base name without its hyphens.
+    QString Word() const;
+    // A text of the word as the board writes it (capitals or not).
+    QString Written(const QString &text) const;
+
+    // The first puzzle, as the window is first shown.
+    Answer Start();
+    // From puzzle to puzzle.
+    Answer BDalejClick();
+    Answer BPominClick();
+    Answer BMieszajClick();
+    // Hints.
+    Answer BTipForNextLabelClick();
+    Answer TBlinkSylabaTimer();
+    Answer BPodpowiedzClick();
+    Answer BGrajClick();
+    Answer BSylabizujClick();
+    // The split view of the solved word and back.
+    Answer BSplitterClick();
+
+    // Tiles: press, drag by delta in design units, release, click, leave.
+    Answer Press(int tile);
+    void Drag(int tile, QPoint delta);
+    Answer Drop(int tile);
+    Answer Click(int tile);
+    void Leave(int tile);
+
+    // Keyboard play on the board.
+    enum class Key { Left, Right, Enter, Backspace };
+    Answer BoardKey(Key key);
+
+    // 700 ms after the right order: the word put together.
+    Answer TimerOrderOkTimer();
+
+    // Settings that act on the board at once.
+    enum class Setting { Picture, BlinkHint, SpokenHints, WrittenHint, Skip, SkipThreshold };
+    void SettingChanged(Setting which);
+    // After a new word length: the word on the board goes when it is out of play.
+    Answer WordLengthChanged();
+    // The split view's letters at scale (1: the chosen size), measured anew.
+    void SetLetterScale(double scale);
+    // Letters changed (size, face, case): tiles back on the line and the word
+    // laid out again; letterScale back to 1 first.
+    Answer LettersChanged();
+    // A new picture folder: the record starts anew when it is another one.
+    void SetPictureFolder(const QString &folderWithSeparator, bool otherFolder);
+
+    // Deals the syllables of a picture's name on tiles drawn at random.
+    void DealWord(const QString &fileName);
+    // Nothing of the old puzzle acts on the new one: the board emptied.
+    void ResetBoard(Answer &a);
+
+    // The pictures in play less those found gone.
+    QVector<int> PicturesStillThere() const;
+    // The catalogue as the folder is now, its record kept by name.
+    void RereadCatalogue();
+
+private:
+    void ChoosePuzzle(Answer &a);
+    void SpeakWordLater(Answer &a);
+    void PlayIfExists(Answer &a, const QString &path);
+    void TileDropped(Answer &a, int tile, bool snapped);
+    void OrderCheck(Answer &a, int tile);
+    void StartBlink();
+    void StopBlink(Answer &a);
+    void LayOutSplit();
+    void ShowHints();
+
+    QString m_currentName;
+    // Pictures of the catalogue found gone at a deal, until it is read again.
+    QSet<QString> m_gonePictures;
+};
