@@ -20,7 +20,6 @@ public:
     // Reads the folder again; listChanged() when its pictures differ.
     bool reread();
 
-    int itemIndex() const { return currentRow(); }
     void setItemIndex(int index) { setCurrentRow(index); }
     QString itemText(int index) const;
     QStringList items() const { return m_names; }
