@@ -10,6 +10,7 @@
 #include "wordname.h"
 #include "catalogue.h"
 #include "wavfile.h"
+#include "wholefile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -215,7 +216,7 @@ int check(const QString &work, const QString &pictures)
         QStringList missing;
         for (const PackReport::Recording &r : w.recordings)
             if (!r.present)
-                missing << r.what + QStringLiteral(" (") + native(r.path) + u')';
+                missing << RecordingLabel(r) + QStringLiteral(" (") + native(r.path) + u')';
         if (!missing.isEmpty())
             say(QStringLiteral("UWAGA ") + w.picture + QStringLiteral(": brak nagrań: ") + missing.join(QStringLiteral(", ")));
     }

@@ -16,6 +16,7 @@
 #include "syllables.h"
 #include "userfolder.h"
 #include "wavfile.h"
+#include "wholefile.h"
 #include "wordfiles.h"
 #include "wordname.h"
 #include "wordnameeditor.h"
@@ -42,13 +43,31 @@ namespace {
 
 const QString Caption = QStringLiteral("Wyrazogram – pracownia rodzica");
 
-QString rowTitle(const QString &what, const QString &text)
+QString rowTitle(Recording::Kind kind, const QString &text)
 {
-    if (what == u"wyraz")
+    switch (kind) {
+    case Recording::Kind::Word:
         return QStringLiteral("Wyraz „%1”").arg(text);
-    if (what == u"sylabizacja")
+    case Recording::Kind::Syllabified:
         return QStringLiteral("Sylabami „%1”").arg(text);
+    case Recording::Kind::Syllable:
+        break;
+    }
     return QStringLiteral("Sylaba „%1”").arg(text);
+}
+
+// The row's name, by which the tests find it.
+QString rowName(Recording::Kind kind)
+{
+    switch (kind) {
+    case Recording::Kind::Word:
+        return QStringLiteral("wyraz");
+    case Recording::Kind::Syllabified:
+        return QStringLiteral("sylabizacja");
+    case Recording::Kind::Syllable:
+        break;
+    }
+    return QStringLiteral("sylaba");
 }
 
 } // namespace
@@ -74,14 +93,13 @@ void KeepPhotoFolder(const QString &folder)
         WriteSettingsFile(file, {{QStringLiteral("zdjecia"), folder}}, ignored);
 }
 
-RecordRow::RecordRow(WordDialog *dialog, const QString &what, const QString &text, const QString &path,
-                     const QString &standIn)
-    : m_dialog(dialog), m_what(what), m_text(text), m_path(path), m_standIn(standIn)
+RecordRow::RecordRow(WordDialog *dialog, const Recording &recording, const QString &standIn)
+    : m_dialog(dialog), m_kind(recording.kind), m_text(recording.text), m_path(recording.path), m_standIn(standIn)
 {
-    setObjectName(what);
+    setObjectName(rowName(m_kind));
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 2, 0 , 2);
-    auto *title = new QLabel(rowTitle(what, text));
+    auto *title = new QLabel(rowTitle(m_kind, m_text));
     title->setObjectName(QStringLiteral("tytul"));
     title->setTextFormat(Qt::PlainText);
     // A long word goes on to a second line (after a space or a hyphen) rather than lose its end.
@@ -144,7 +162,7 @@ bool RecordRow::existing() const
 
 QString RecordRow::state() const { return m_state->text(); }
 
-QString RecordRow::title() const { return rowTitle(m_what, m_text); }
+QString RecordRow::title() const { return rowTitle(m_kind, m_text); }
 
 void RecordRow::showState(const QString &text, bool bad)
 {
@@ -274,11 +292,11 @@ void RecordRow::recorded(Clip clip)
     // syllable by syllable takes longer by nature.
     constexpr double LongestWord = 2.5;
     const double sounding = double(clip.samples.size()) / std::max(1, clip.rate) - MarginSeconds;
-    if (m_what != u"sylabizacja" && hasTake() && sounding > LongestWord)
+    if (m_kind != Recording::Kind::Syllabified && hasTake() && sounding > LongestWord)
         showState(QStringLiteral("Nagranie trwa %1 s — czy to na pewno %2? Odsłuchaj je; jeśli jest w nim więcej, "
                                  "nagraj jeszcze raz.")
                       .arg(QLocale().toString(sounding, 'f', 1),
-                           m_what == u"wyraz" ? QStringLiteral("jeden wyraz") : QStringLiteral("jedna sylaba")),
+                           m_kind == Recording::Kind::Word ? QStringLiteral("jeden wyraz") : QStringLiteral("jedna sylaba")),
                   true);
 }
 
@@ -340,7 +358,7 @@ void RecordRow::synthesize()
 {
     if (m_synthesizer)
         return;
-    const QStringList pieces = m_what == u"sylabizacja" ? m_text.split(u'-') : QStringList{m_text};
+    const QStringList pieces = m_kind == Recording::Kind::Syllabified ? m_text.split(u'-') : QStringList{m_text};
     auto clip = std::make_shared<Clip>();
     clip->rate = PackRate;
     showState(QStringLiteral("Syntezator mówi…"));
@@ -638,12 +656,9 @@ void WordDialog::rebuildRowsOnce()
         const QStringList syllables = SplitSyllables(Composed(picture));
         for (const PackReport::Recording &r : recordings) {
             // A one-syllable word is all one recording: the game uses the word's.
-            if (syllables.size() == 1 && r.what != u"wyraz")
+            if (syllables.size() == 1 && r.kind != Recording::Kind::Word)
                 continue;
-            const QString what = r.what.startsWith(QStringLiteral("sylaba ")) ? QStringLiteral("sylaba") : r.what;
-            const QString text = r.what == u"wyraz" ? syllables.join(QString())
-                : r.what == u"sylabizacja"          ? syllables.join(u'-')
-                                                    : r.what.mid(7);
+            const QString &text = r.text;
             RecordRow *same = nullptr;
             for (RecordRow *old : m_rows)
                 if (old->path() == r.path && old->text() == text)
@@ -653,7 +668,7 @@ void WordDialog::rebuildRowsOnce()
                 kept << same;
                 continue;
             }
-            auto *row = new RecordRow(this, what, text, r.path, r.standIn);
+            auto *row = new RecordRow(this, r, r.standIn);
             // A take made before the word changed back is there again.
             const QString key = r.path + u'\n' + text;
             if (m_takes.contains(key))
@@ -686,7 +701,7 @@ void WordDialog::rebuildRowsOnce()
 RecordRow *WordDialog::row(const QString &what) const
 {
     for (RecordRow *r : m_rows)
-        if (r->objectName() == what || (r->objectName() == u"sylaba" && what == QStringLiteral("sylaba ") + r->text()))
+        if (r->objectName() == what || RecordingLabel({r->kind(), r->text(), r->path()}) == what)
             return r;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip.h"
+#include "packlayout.h"
 #include "scratchfolder.h"
 
 #include <QAudioDevice>
@@ -31,9 +32,11 @@ class RecordRow : public QWidget
 {
     Q_OBJECT
 public:
-    RecordRow(WordDialog *dialog, const QString &what, const QString &text, const QString &path, const QString &standIn);
+    // standIn: where the game looks when recording.path holds nothing (see PackReport).
+    RecordRow(WordDialog *dialog, const Recording &recording, const QString &standIn);
     QString path() const { return m_path; }
     QString text() const { return m_text; }
+    Recording::Kind kind() const { return m_kind; }
     // A take made and not yet saved.
     bool hasTake() const { return !m_wav.isEmpty(); }
     QByteArray wav() const { return m_wav; }
@@ -79,7 +82,7 @@ private:
     void speakPiece(const QStringList &pieces, int i, const std::shared_ptr<Clip> &clip);
 
     WordDialog *m_dialog;
-    QString m_what;
+    Recording::Kind m_kind;
     QString m_text;
     QString m_path;
     QString m_standIn;

@@ -5,7 +5,7 @@
 #include "packlayout.h"
 #include "regularfile.h"
 #include "userfolder.h"
-#include "wavfile.h"
+#include "wholefile.h"
 #include "wordname.h"
 
 #include <QDir>
@@ -42,7 +42,8 @@ QStringList ownRecordings(const QString &work, const QString &picture)
 {
     const QString resources = PackLayout::resourcesOf(work);
     const QList<PackReport::Recording> recordings = RecordingsOf(picture, work, resources);
-    return {recordings.first().path, recordings.last().path};
+    return {FirstOfKind(recordings, Recording::Kind::Word).path,
+            FirstOfKind(recordings, Recording::Kind::Syllabified).path};
 }
 
 } // namespace
@@ -238,8 +239,11 @@ RenamePlan renamePlan(const QString &work, const QString &picture, const QString
         else if (!keep && ownFile(a))
             plan.lost << a;
     };
-    carry(from.first().path, to.first().path, sameLetters, false);
-    carry(from.last().path, to.last().path, sameSplit, false);
+    const auto of = [](const QList<PackReport::Recording> &recordings, Recording::Kind kind) {
+        return FirstOfKind(recordings, kind).path;
+    };
+    carry(of(from, Recording::Kind::Word), of(to, Recording::Kind::Word), sameLetters, false);
+    carry(of(from, Recording::Kind::Syllabified), of(to, Recording::Kind::Syllabified), sameSplit, false);
     for (const QString &syllable : newSyllables)
         for (const QString &old : oldSyllables)
             if (old != syllable && old.toLower() == syllable.toLower()) {
@@ -363,11 +367,12 @@ bool RemoveWord(const QString &work, const QString &picture, QString &error)
     for (const QString &r : ownRecordings(work, picture))
         if (ownFile(r))
             QFile::remove(r);
-    for (const PackReport::Recording &r : RecordingsOf(picture, work, resources)) {
-        if (!r.what.startsWith(QStringLiteral("sylaba ")))
+    const QList<PackReport::Recording> recordings = RecordingsOf(picture, work, resources);
+    const QString wordRecording = FirstOfKind(recordings, Recording::Kind::Word).path;
+    for (const PackReport::Recording &r : recordings) {
+        if (r.kind != Recording::Kind::Syllable)
             continue;
-        const QString syllable = r.what.mid(7);
-        if (ownFile(r.path) && wordsWith(work, syllable, picture).isEmpty() && r.path != ownRecordings(work, picture).first())
+        if (ownFile(r.path) && wordsWith(work, r.text, picture).isEmpty() && r.path != wordRecording)
             QFile::remove(r.path);
     }
     return true;

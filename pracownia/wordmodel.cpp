@@ -17,13 +17,17 @@
 namespace {
 
 // How the pack check names a recording, as a parent would.
-QString recordingName(const QString &what)
+QString recordingName(const Recording &r)
 {
-    if (what == u"wyraz")
+    switch (r.kind) {
+    case Recording::Kind::Word:
         return QStringLiteral("wyrazu");
-    if (what == u"sylabizacja")
+    case Recording::Kind::Syllabified:
         return QStringLiteral("wyrazu czytanego sylabami");
-    return QStringLiteral("sylaby „%1”").arg(what.mid(QStringLiteral("sylaba ").size()));
+    case Recording::Kind::Syllable:
+        break;
+    }
+    return QStringLiteral("sylaby „%1”").arg(r.text);
 }
 
 bool names(const QString &finding, const PackReport::Recording &r)
@@ -107,18 +111,18 @@ QHash<QString, QStringList> WordFindings(const QString &work, const QList<Worksh
                 continue;
             files << file;
             if (!r.present) {
-                problems << QStringLiteral("Brak nagrania %1.").arg(recordingName(r.what));
+                problems << QStringLiteral("Brak nagrania %1.").arg(recordingName(r));
                 continue;
             }
             for (const QString &b : report.broken)
                 if (names(b, r))
-                    problems << QStringLiteral("Nagranie %1 jest uszkodzone, gra go nie odtworzy.").arg(recordingName(r.what));
+                    problems << QStringLiteral("Nagranie %1 jest uszkodzone, gra go nie odtworzy.").arg(recordingName(r));
             for (const QString &c : report.cut)
                 if (names(c, r))
-                    problems << QStringLiteral("Nagranie %1 jest ucięte (zapis został przerwany).").arg(recordingName(r.what));
+                    problems << QStringLiteral("Nagranie %1 jest ucięte (zapis został przerwany).").arg(recordingName(r));
             for (const QString &o : report.offLevel)
                 if (names(o, r))
-                    problems << QStringLiteral("Nagranie %1 jest głośniejsze albo cichsze od innych.").arg(recordingName(r.what));
+                    problems << QStringLiteral("Nagranie %1 jest głośniejsze albo cichsze od innych.").arg(recordingName(r));
         }
         problems.removeDuplicates();
     }

@@ -298,7 +298,7 @@ void TestPack::checkLooksWhereTheGamePlays()
     for (const PackReport::Recording &r : recordings)
         QVERIFY2(r.present == (files.contains(QDir(folder.path()).relativeFilePath(r.path))
                                || (!r.standIn.isEmpty() && files.contains(QDir(folder.path()).relativeFilePath(r.standIn)))),
-                 qPrintable(r.what));
+                 qPrintable(RecordingLabel(r)));
 }
 
 QTEST_MAIN(TestPack)

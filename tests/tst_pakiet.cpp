@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include "userfolder.h"
 #include "wavfile.h"
+#include "wholefile.h"
 
 #include <QBuffer>
 #include <QDir>

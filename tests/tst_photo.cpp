@@ -2,7 +2,7 @@
 #include "photo.h"
 #include "squarecropper.h"
 #include "testsupport.h"
-#include "wavfile.h"
+#include "wholefile.h"
 
 #include <QBuffer>
 #include <QColorSpace>

@@ -23,6 +23,7 @@ private slots:
     void copyInPrivateFolder();
     void privateFolderRefusals_data();
     void privateFolderRefusals();
+    void folderOpenForReading();
     void plantedLinkIsReplaced();
     void sameCopyNameNewContents();
     void failuresBeep_data();
@@ -187,6 +188,23 @@ void TestPlayer::privateFolderRefusals()
              QFile::Permissions());
     QCOMPARE(m_recorder->soundData, (QByteArrayList{"frog", "frog"}));
     QCOMPARE(m_recorder->beeps, 0);
+}
+
+// The one private-folder rule: the user's own folder that others may only
+// read (as the settings' folder may be) serves, and is left as it was.
+void TestPlayer::folderOpenForReading()
+{
+    const QString own = m_dir->filePath(QStringLiteral("run/wyrazogram"));
+    QVERIFY(QDir().mkdir(own));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(own, readable));
+    m_player->FileName = write(QStringLiteral("sowa.wav"), "owl");
+    m_player->PlayNow();
+    QCOMPARE(m_recorder->beeps, 0);
+    QCOMPARE(m_recorder->sounds, QStringList{QDir::toNativeSeparators(own + QStringLiteral("/kopia_ansii.wav"))});
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"owl"});
+    QCOMPARE(QFileInfo(own).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), readable);
 }
 
 void TestPlayer::plantedLinkIsReplaced()

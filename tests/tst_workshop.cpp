@@ -546,7 +546,7 @@ void tst_workshop::synthesizedWordIsSavedWhole()
     const PackReport report = CheckPack(game.path(), game.zasoby());
     QCOMPARE(report.words.size(), 1);
     for (const PackReport::Recording &r : report.words[0].recordings)
-        QVERIFY2(r.present, qPrintable(r.what));
+        QVERIFY2(r.present, qPrintable(RecordingLabel(r)));
     QCOMPARE(report.offLevel, QStringList());
     QCOMPARE(report.broken, QStringList());
 }

@@ -1,7 +1,7 @@
 #include "settingsfile.h"
 
 #include "regularfile.h"
-#include "wavfile.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,13 +10,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-#include <cerrno>
 
 namespace {
 
@@ -57,50 +50,6 @@ ReadProblem Readable(const QString &path)
     QStringDecoder utf8(QStringDecoder::Utf8);
     [[maybe_unused]] const QString text = utf8(bytes);
     return utf8.hasError() ? ReadProblem::Unreadable : ReadProblem::None;
-}
-
-// A folder only its owner, the user, may change: nobody else can put a
-// link or a file of their own at the settings' name.
-bool PrivateFolder(const QString &folder)
-{
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-#else
-    return QFileInfo(folder).isDir();
-#endif
-}
-
-// Makes folder and the folders above it that are missing; the new ones are
-// the user's alone. False with errno's reason when one cannot be made.
-bool MakeFolder(const QString &folder, int &error)
-{
-#ifdef Q_OS_UNIX
-    const QString clean = QDir::cleanPath(folder);
-    qsizetype at = clean.startsWith(u'/') ? 1 : 0;
-    for (;;) {
-        const qsizetype slash = clean.indexOf(u'/', at);
-        const QString part = slash < 0 ? clean : clean.left(slash);
-        if (::mkdir(QFile::encodeName(part).constData(), 0700) != 0 && errno != EEXIST) {
-            error = errno;
-            return false;
-        }
-        if (slash < 0)
-            break;
-        at = slash + 1;
-    }
-    struct stat st;
-    if (::stat(QFile::encodeName(clean).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = ENOTDIR;
-        return false;
-    }
-    return true;
-#else
-    error = EACCES;
-    return QDir().mkpath(folder);
-#endif
 }
 
 // A value as the INI reader takes it back whole: in quotes unless plain.
@@ -230,7 +179,7 @@ bool WriteSettingsFile(const QString &path, const QList<QPair<QString, QString>>
 {
     const QString folder = QFileInfo(path).path();
     int reason = 0;
-    if (!MakeFolder(folder, reason)) {
+    if (!MakeFolders(folder, reason)) {
         error = QStringLiteral("nie mogę założyć folderu %1: %2").arg(QDir::toNativeSeparators(folder),
                                                                        WriteErrorText(reason));
         return false;

@@ -22,7 +22,6 @@ public:
     // Reads the folder again; listChanged() when its pictures differ.
     bool reread() override;
 
-    int itemIndex() const { return currentRow(); }
     void setItemIndex(int index) { setCurrentRow(index); }
     QString itemText(int index) const;
     QStringList items() const override { return m_names; }

@@ -60,3 +60,16 @@ QString PackLayout::syllabifiedStandIn(const QString &baseName) const { return f
 QString PackLayout::wrong() const { return join(resources(), QStringLiteral("zle.wav")); }
 
 QString PackLayout::applause() const { return join(resources(), QStringLiteral("oklaski.wav")); }
+
+QString RecordingLabel(const Recording &recording)
+{
+    switch (recording.kind) {
+    case Recording::Kind::Word:
+        return QStringLiteral("wyraz");
+    case Recording::Kind::Syllable:
+        return QStringLiteral("sylaba ") + recording.text;
+    case Recording::Kind::Syllabified:
+        return QStringLiteral("sylabizacja");
+    }
+    return QString();
+}

@@ -3,11 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
-
-// samples (clamped to [-1, 1]) as a 16-bit mono PCM WAV file at rate;
-// empty when the encoder refuses the rate.
-QByteArray EncodeWav16(const std::vector<float> &samples, int rate);
+// Every file the programs write whole goes through here: written beside its
+// name under a passing hidden one, then renamed, so that a reader never
+// sees half a file and a link planted at the name is replaced, never followed.
 
 // Why a write failed, in a parent's words: the file exists, no such folder,
 // no permission, the disk is full.
@@ -23,6 +21,11 @@ bool WriteNewFile(const QString &path, const QByteArray &bytes, QString &error);
 // is true: the old one stays whole until the new one is.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, bool replace, QString &error);
 
+// A copy of the regular file source (or a link to one) at target, replacing
+// what stands there, read in blocks. Not flushed to the disk: a copy made to
+// be played is of no use after a crash.
+bool CopyWholeFile(const QString &source, const QString &target, QString &error);
+
 // path made a link to target (a bundled file given back), in the same way:
 // the link is made beside it under a passing name and renamed over path, so
 // that path is the old file or the link, never nothing.
@@ -31,6 +34,13 @@ bool ReplaceWithLink(const QString &path, const QString &target, QString &error)
 // from renamed to, only if nothing holds that name; false, with the target's
 // path and the reason, otherwise.
 bool RenameNew(const QString &from, const QString &to, QString &error);
-// samples as a new 16-bit mono WAV file at path (EncodeWav16, then
-// WriteNewFile), with the same refusals.
-bool WriteNewWav(const QString &path, const std::vector<float> &samples, int rate, QString &error);
+
+// Makes folder and the folders above it that are missing; the new ones are
+// the user's alone (0700). False with errno's reason when one cannot be made
+// or a file stands at the name.
+bool MakeFolders(const QString &folder, int &error);
+
+// A folder only its owner, the user, may change: not a link, and neither
+// its group nor others may write to it, so nobody else can put a link or a
+// file of their own in it. One the user opened for reading (0755) is his.
+bool PrivateFolder(const QString &folder);

@@ -34,11 +34,6 @@ QString SoundCopyFolder();
 
 // Copies the regular file source to copy, a file in SoundCopyFolder(): the
 // folder is made 0700 when missing, and refused when it is a link, another
-// user's, or open to others. False when no copy was made. It reads files
+// user's, or others may write to it (PrivateFolder). False when no copy was made. It reads files
 // that may be slow or strange, so it runs away from the window thread.
 bool MakeSoundCopy(const QString &source, const QString &copy);
-
-// Writes a copy of source at target through a new file beside it that then
-// takes target's name, so a link planted at target is replaced, not followed.
-// Only a regular file (or a link to one) is copied.
-bool CopyReplacing(const QString &source, const QString &target);

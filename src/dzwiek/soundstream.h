@@ -48,8 +48,6 @@ public:
 
     bool isSequential() const override { return true; }
     bool atEnd() const override { return m_done; }
-    // Bytes handed out so far.
-    qint64 delivered() const { return m_delivered; }
     // Once the first bytes are handed out, mark takes value (another thread may read it).
     void setFedMark(std::atomic<quint64> *mark, quint64 value)
     {
@@ -88,7 +86,6 @@ private:
     double m_step = 1;           // source frames per output frame
     bool m_sourceDone = false;
     bool m_done = false;
-    qint64 m_delivered = 0;
     std::atomic<quint64> *m_mark = nullptr;
     quint64 m_markValue = 0;
     std::shared_ptr<const std::atomic<int>> m_gate;

@@ -65,7 +65,8 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
         QString error;
         Clip whole;
         // Looked at afresh: a word made just now may stand in for its syllable.
-        const PackReport::Recording wordRecording = RecordingsOf(word.picture, workFolder, pictureFolder).at(0);
+        const PackReport::Recording wordRecording =
+            FirstOfKind(RecordingsOf(word.picture, workFolder, pictureFolder), Recording::Kind::Word);
         if (!wordRecording.present) {
             if (speak(espeak, syllables.join(QString()), fixes, whole, error))
                 make(wordRecording.path, whole);
@@ -73,17 +74,18 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                 result.failed << error;
         }
         const QList<PackReport::Recording> now = RecordingsOf(word.picture, workFolder, pictureFolder);
+        const PackReport::Recording &syllabified = FirstOfKind(now, Recording::Kind::Syllabified);
         Clip joined;
         bool joinable = true;
         for (int i = 0; i < syllables.size(); ++i) {
             Clip clip;
             // A syllable the word repeats has one recording.
             const auto own = std::find_if(now.begin(), now.end(), [&](const PackReport::Recording &r) {
-                return r.what == QStringLiteral("sylaba ") + syllables[i];
+                return r.kind == Recording::Kind::Syllable && r.text == syllables[i];
             });
-            const PackReport::Recording &recording = own == now.end() ? now.at(1) : *own;
+            const PackReport::Recording &recording = own == now.end() ? FirstOfKind(now, Recording::Kind::Syllable) : *own;
             const bool missing = !recording.present && !QFileInfo::exists(recording.path);
-            const bool needed = missing || !now.last().present;
+            const bool needed = missing || !syllabified.present;
             if (!needed)
                 continue;
             if (!speak(espeak, syllables[i], fixes, clip, error)) {
@@ -95,8 +97,8 @@ FillResult FillMissing(const QString &workFolder, const QString &pictureFolder,
                 make(recording.path, clip);
             Append(joined, clip, 300);
         }
-        if (!now.last().present && joinable && !joined.samples.empty())
-            make(now.last().path, joined);
+        if (!syllabified.present && joinable && !joined.samples.empty())
+            make(syllabified.path, joined);
     }
     result.made.removeDuplicates();
     // One missing voice fails every word alike: say it once.

@@ -3,7 +3,7 @@
 #include "catalogue.h"
 #include "packlayout.h"
 #include "regularfile.h"
-#include "wavfile.h"
+#include "wholefile.h"
 #include "wordname.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,20 @@
 
 #include <QString>
 
+// One of a word's recordings: the whole word, one of its syllables, or the
+// word said syllable by syllable. text is what is said in it ("kozaki",
+// "ko", "ko-za-ki"); path is where the game looks for it first.
+struct Recording
+{
+    enum class Kind { Word, Syllable, Syllabified };
+    Kind kind = Kind::Word;
+    QString text;
+    QString path;
+};
+
+// How the pack tool names a recording: "wyraz", "sylaba ko", "sylabizacja".
+QString RecordingLabel(const Recording &recording);
+
 // Where the game finds each recording, for a working folder (holding
 // Zasoby, Sylaby and Sylabizacja) and a picture folder (its Zasoby, or one
 // chosen in the settings). The game, the pack tool and the pack check all

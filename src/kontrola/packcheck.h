@@ -1,5 +1,7 @@
 #pragma once
 
+#include "packlayout.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,11 +20,9 @@ qint64 MissingWavBytes(const QString &path);
 // another one chosen in the settings).
 struct PackReport
 {
-    struct Recording
+    struct Recording : ::Recording
     {
-        QString what;  // "wyraz", "sylaba ko", "sylabizacja"
-        QString path;     // where the game looks for it first
-        QString standIn;  // where it looks next (one-syllable words), or empty
+        QString standIn;  // where the game looks next (one-syllable words), or empty
         bool present = false;  // at either place
     };
     struct Word
@@ -69,6 +69,9 @@ PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bo
                      const std::atomic<bool> *cancel = nullptr);
 
 // Where the game looks for a word's recordings (see PackLayout): the word,
-// each syllable, the syllabified word.
+// each syllable (once, however often the word says it), the syllabified word.
 QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString &workFolder,
                                           const QString &pictureFolder);
+// The first recording of kind among recordings: the word's, its first
+// syllable's, the syllabified word's.
+const PackReport::Recording &FirstOfKind(const QList<PackReport::Recording> &recordings, Recording::Kind kind);

@@ -100,25 +100,35 @@ QList<PackReport::Recording> RecordingsOf(const QString &picture, const QString 
     const PackLayout layout(workFolder, pictureFolder);
     const QStringList syllables = SplitSyllables(Composed(picture));
     const bool one = syllables.size() == 1;
-    const auto recording = [](const QString &what, const QString &path, const QString &standIn) {
-        return PackReport::Recording{what, path, standIn,
+    const auto recording = [](Recording::Kind kind, const QString &text, const QString &path, const QString &standIn) {
+        return PackReport::Recording{{kind, text, path}, standIn,
                                      QFileInfo(path).isFile() || (!standIn.isEmpty() && QFileInfo(standIn).isFile())};
     };
     QList<PackReport::Recording> out;
-    out.append(recording(QStringLiteral("wyraz"), layout.word(syllables.join(QString())), QString()));
+    const QString word = syllables.join(QString());
+    out.append(recording(Recording::Kind::Word, word, layout.word(word), QString()));
     QStringList seen;
     for (const QString &s : syllables) {
         // "ma-ma" needs one recording of "ma".
         if (seen.contains(s))
             continue;
         seen << s;
-        out.append(recording(QStringLiteral("sylaba ") + s, layout.syllable(s),
+        out.append(recording(Recording::Kind::Syllable, s, layout.syllable(s),
                              one ? layout.syllableStandIn(s) : QString()));
     }
     const QString base = Composed(StripExtension(picture));
-    out.append(recording(QStringLiteral("sylabizacja"), layout.syllabified(base),
+    out.append(recording(Recording::Kind::Syllabified, syllables.join(u'-'), layout.syllabified(base),
                          one ? layout.syllabifiedStandIn(base) : QString()));
     return out;
+}
+
+const PackReport::Recording &FirstOfKind(const QList<PackReport::Recording> &recordings, Recording::Kind kind)
+{
+    static const PackReport::Recording none;
+    for (const PackReport::Recording &r : recordings)
+        if (r.kind == kind)
+            return r;
+    return none;
 }
 
 PackReport CheckPack(const QString &workFolder, const QString &pictureFolder, bool measureLevels,

@@ -226,7 +226,6 @@ qint64 PcmStream::readData(char *data, qint64 maxSize)
             }
         }
     }
-    m_delivered += done * frameBytes;
     if (m_mark && done > 0) {
         m_mark->store(m_markValue);
         m_mark = nullptr;

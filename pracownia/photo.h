@@ -36,5 +36,5 @@ QRect DefaultSquare(QSize size);
 QImage SquarePicture(const QImage &photo, const QRect &square);
 
 // picture as JPG bytes at quality 90, transparency laid on white; empty when
-// the encoder fails. Save them with WriteNewFile (wavfile.h).
+// the encoder fails. Save them with WriteNewFile (wholefile.h).
 QByteArray EncodePicture(const QImage &picture);
