@@ -15,10 +15,8 @@
 #include "soundengine.h"
 #include "tilelabel.h"
 #include "u_oprogramie.h"
-#include "u_parametry.h"
 #include "u_pudlo.h"
 #include "ui_oprogramie.h"
-#include "ui_parametry.h"
 #include "wordname.h"
 
 #include <QApplication>
