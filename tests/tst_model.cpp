@@ -144,6 +144,7 @@ private slots:
     void dropAndSnap();
     void orderCheck_data();
     void orderCheck();
+    void leftmostGoesByTileNumberOnATie();
     void clickOnTileInFrameIsNoWrongOrder();
     void solvedWordPutTogether();
     void keys_data();
@@ -272,6 +273,18 @@ void TestModel::orderCheck()
         QCOMPARE(g.model.tileTakesDrag(g.tile(n)), !solved);
         QVERIFY(g.model.tileTakesClick(g.tile(n)));
     }
+}
+
+void TestModel::leftmostGoesByTileNumberOnATie()
+{
+    Game g({QStringLiteral("a.jpg")});
+    Board &b = g.model.board;
+    b.tiles[7].pos = QPoint(100, 10);
+    b.tiles[3].pos = QPoint(100, 300);
+    b.tiles[9].pos = QPoint(150, 0);
+    QCOMPARE(b.leftmostTile(TileSet((1u << 7) | (1u << 3) | (1u << 9))), 3);
+    QCOMPARE(b.leftmostTile(TileSet((1u << 7) | (1u << 9))), 7);
+    QCOMPARE(b.leftmostTile(0), 0);
 }
 
 void TestModel::clickOnTileInFrameIsNoWrongOrder()

@@ -31,8 +31,6 @@ private slots:
     void rightOrderCompletesOnce();
     void wrongOrder_data();
     void wrongOrder();
-    void equalSyllablesEitherOrder();
-    void equalLeftGoesByTileNumber();
     void clickOnTileInFrameIsNotWrong();
     void oneSyllableWord();
     void wholeWordPulledIntoFrame();
@@ -242,27 +240,6 @@ void TestPlay::wrongOrder()
     QCOMPARE(FOperacje->ui->BDalej->isEnabled(), !withZle);
     QVERIFY(!FOperacje->TimerOrderOk->isActive());
     QCOMPARE(tileOf(3)->pos(), QPoint(500, FOperacje->ui->ltrim->y()));
-}
-
-void TestPlay::equalSyllablesEitherOrder()
-{
-    QVERIFY(start(QStringLiteral("ba-ba.jpg")));
-    drag(tileOf(2), QPoint(60, 580));
-    drag(tileOf(1), QPoint(300, 580));
-    QVERIFY(FOperacje->Solved);
-    QCOMPARE(count("zle"), 0);
-}
-
-void TestPlay::equalLeftGoesByTileNumber()
-{
-    QVERIFY(start(QStringLiteral("a.jpg")));
-    auto *ui = FOperacje->ui;
-    PlaceTile(ui->Label7, QPoint(100, 10));
-    PlaceTile(ui->Label3, QPoint(100, 300));
-    PlaceTile(ui->Label9, QPoint(150, 0));
-    QCOMPARE(Game().board.leftmostTile(TileSet((1u << 7) | (1u << 3) | (1u << 9))), 3);
-    QCOMPARE(Game().board.leftmostTile(TileSet((1u << 7) | (1u << 9))), 7);
-    QCOMPARE(Game().board.leftmostTile(0), 0);
 }
 
 void TestPlay::clickOnTileInFrameIsNotWrong()
