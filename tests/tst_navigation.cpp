@@ -154,6 +154,8 @@ void TestNavigation::nextSyllableHint()
     QVERIFY(start({picture}));
     for (int slot = 0; slot < placed.size(); ++slot)
         drag(tileOf(placed[slot]), inFrame(slot));
+    QElapsedTimer sinceClick;
+    sinceClick.start();
     click(FOperacje->ui->BTipForNextLabel);
     QCOMPARE(FOperacje->TBlinkSylaba->enabled(), blinking > 0);
     if (blinking > 0) {
@@ -164,6 +166,10 @@ void TestNavigation::nextSyllableHint()
         QCOMPARE(tileOf(i + 1)->text(), captions[i]);
     // Hyphens never make a word wrong: laying it out still solves it.
     QTRY_VERIFY_WITH_TIMEOUT(!FOperacje->TBlinkSylaba->enabled(), 3000);
+    // A blink lasts its 12 ticks of 150 ms, 1.8 s; Qt may fire each tick up
+    // to 5% early, plus 1 ms.
+    if (blinking > 0)
+        QVERIFY2(sinceClick.elapsed() >= 12 * (150 - 150 / 20 - 1), qPrintable(QString::number(sinceClick.elapsed())));
     for (int i = 1; i <= FOperacje->SyllableCount; ++i)
         drag(tileOf(i), inFrame(i - 1));
     QVERIFY(FOperacje->Solved);
