@@ -29,9 +29,12 @@ public:
     QStringList sounds;       // every sound started, in order
     QByteArrayList soundData; // what each one held when it started
     bool soundWorks = true;   // false: the output refuses every sound
+    std::function<void()> onRequest;  // called as each sound is asked for, before its copy
 
     void play(std::function<QString()> prepare) override
     {
+        if (onRequest)
+            onRequest();
         const QString path = prepare();
         if (path.isEmpty() || !soundWorks) {
             ++beeps;

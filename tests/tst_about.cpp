@@ -11,8 +11,10 @@
 #include "u_parametry.h"
 #include "ui_parametry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -173,7 +175,20 @@ void TestAbout::menuSpacer()
     RecordingPlatform recorder;
     GameFolder folder({QStringLiteral("ko-t.jpg")});
     QVERIFY(CreateGame());
-    QCOMPARE(FOperacje->ui->MenuItem6->text(), QString(23, u' '));
+    FOperacje->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
+    QMenuBar *bar = FOperacje->menuBar();
+    const QRect settings = bar->actionGeometry(FOperacje->ui->Parametry);
+    const QRect about = bar->actionGeometry(FOperacje->ui->OProgramie);
+    // "o programie" stands apart from "Ustawienia", right of it by more
+    // than either item's own width, so a hand aiming at one misses the other.
+    const int gap = about.left() - settings.right();
+    QVERIFY2(gap > std::max(settings.width(), about.width()),
+             qPrintable(QStringLiteral("%1 px between the items").arg(gap)));
+    // A click between them opens nothing.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint((settings.right() + about.left()) / 2, about.center().y()));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(w == FOperacje || !w->isVisible(), qPrintable(w->objectName()));
 }
 
 QTEST_MAIN(TestAbout)

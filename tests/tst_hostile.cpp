@@ -3,6 +3,7 @@
 // was. Sounds go through the real output (a private PulseAudio null sink).
 
 #include "audiooutput.h"
+#include "flagtimer.h"
 #include "testsupport.h"
 #include "tilelabel.h"
 #include "u_operacje.h"
@@ -286,7 +287,9 @@ void TestHostile::recordings()
     FOperacje->show();
     QVERIFY(QTest::qWaitForWindowExposed(FOperacje));
     if (where == QLatin1String("word")) {
-        QTest::qWait(1000);  // the word is asked for 750 ms after the deal
+        // The word is asked for 750 ms after the deal, if at all: once its
+        // count is over, or never begun, no other request can come.
+        QTRY_VERIFY(!FOperacje->TimerOpozniacz->isActive());
     } else if (where == QLatin1String("syllable")) {
         TileLabel *ko = FOperacje->UchwytDoEtyk(Game().Syllables[1].LabelNo);
         QCOMPARE(ko->text(), QStringLiteral("ko"));
@@ -301,7 +304,8 @@ void TestHostile::recordings()
 
     if (outcome == QLatin1String("played")) {
         QTRY_VERIFY_WITH_TIMEOUT(sounding.output.voiceFed(), 5000);
-        QTest::qWait(300);
+        // The device is fed only once the sound is settled as started, so
+        // no failure of it can be reported after this.
         QCOMPARE(sounding.beeps, 0);
         // Streamed: however long the sound, it takes little memory.
         QVERIFY2(residentMegabytes() - memoryBefore < 100,
@@ -310,9 +314,9 @@ void TestHostile::recordings()
         QTRY_COMPARE_WITH_TIMEOUT(sounding.beeps, 1, 5000);
         QVERIFY(!sounding.output.voiceFed());
     } else {
-        QTest::qWait(300);
-        QCOMPARE(sounding.beeps, 0);
+        // Nothing asked of the output, so nothing of it can come later.
         QCOMPARE(sounding.requests, 0);
+        QCOMPARE(sounding.beeps, 0);
     }
     QCOMPARE(sounding.requests, outcome == QLatin1String("silent") ? 0 : 1);
     QVERIFY(sounding.messages.isEmpty());

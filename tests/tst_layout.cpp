@@ -93,8 +93,9 @@ void TestLayout::realWindowAtHome()
     QCOMPARE(FOperacje->ui->lg->geometry(), QRect(7, 517, 952, 1));
     QCOMPARE(Game().board.baseFrameWidth, 952);
     QCOMPARE(Game().board.baseFrameHeight, 107);
-    QCOMPARE(Game().TileStartLeft[1], 684);
-    QCOMPARE(Game().TileStartTop[2], 420);
+    // The tiles wait at their homes, where the child sees them.
+    QCOMPARE(FOperacje->ui->Label1->x(), 684);
+    QCOMPARE(FOperacje->ui->Label2->y(), 420);
     QCOMPARE(FOperacje->ui->BDalej->pos(), QPoint(1029, 674));
     QCOMPARE(FOperacje->ui->Image1->geometry(), QRect(8, 26, 385, 377));
     // Medium letters: sides 20 px taller, the snap line 21 px under the top.

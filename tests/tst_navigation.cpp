@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +154,8 @@ void TestNavigation::nextSyllableHint()
     QVERIFY(start({picture}));
     for (int slot = 0; slot < placed.size(); ++slot)
         drag(tileOf(placed[slot]), inFrame(slot));
+    QElapsedTimer sinceClick;
+    sinceClick.start();
     click(FOperacje->ui->BTipForNextLabel);
     QCOMPARE(FOperacje->TBlinkSylaba->enabled(), blinking > 0);
     if (blinking > 0) {
@@ -163,6 +166,10 @@ void TestNavigation::nextSyllableHint()
         QCOMPARE(tileOf(i + 1)->text(), captions[i]);
     // Hyphens never make a word wrong: laying it out still solves it.
     QTRY_VERIFY_WITH_TIMEOUT(!FOperacje->TBlinkSylaba->enabled(), 3000);
+    // A blink lasts its 12 ticks of 150 ms, 1.8 s; Qt may fire each tick up
+    // to 5% early, plus 1 ms.
+    if (blinking > 0)
+        QVERIFY2(sinceClick.elapsed() >= 12 * (150 - 150 / 20 - 1), qPrintable(QString::number(sinceClick.elapsed())));
     for (int i = 1; i <= FOperacje->SyllableCount; ++i)
         drag(tileOf(i), inFrame(i - 1));
     QVERIFY(FOperacje->Solved);
@@ -321,8 +328,9 @@ void TestNavigation::tileClickCancelsDelayedWord()
     click(FOperacje->ui->BDalej);
     m_recorder->soundData.clear();
     click(tileOf(1));
-    QTest::qWait(900);
     QCOMPARE(m_recorder->soundData, QByteArrayList{"ko"});
+    // The new word's count is given up: nothing is left to speak it.
+    QVERIFY(!FOperacje->TimerOpozniacz->enabled());
 }
 
 void TestNavigation::skipAndThreshold()
@@ -350,7 +358,9 @@ void TestNavigation::noVoiceLeavesButtons()
     QTRY_VERIFY(!FOperacje->TimerOpozniacz->enabled());  // the first word has been spoken
     m_recorder->soundData.clear();
     FOperacje->BDalejClick();
-    QTest::qWait(900);
+    QCOMPARE(FOperacje->SyllableCount, qint16(2));  // dealt
+    // No count began for the word: nothing is left to speak it.
+    QVERIFY(!FOperacje->TimerOpozniacz->enabled());
     QVERIFY(m_recorder->soundData.isEmpty());
     QVERIFY(FOperacje->ui->BGraj->isHidden());
     QVERIFY(!FOperacje->ui->BSylabizuj->isHidden());
@@ -431,12 +441,12 @@ void TestNavigation::shuffleBeforeCompletion()
     drag(tileOf(1), inFrame(0));
     drag(tileOf(2), inFrame(1));
     click(FOperacje->ui->BMieszaj);  // within the 700 ms
-    QTest::qWait(900);
+    // The count to the completion is given up: nothing is left to put the word together.
+    QVERIFY(!FOperacje->TimerOrderOk->enabled());
     QVERIFY(!FOperacje->Solved);
     QCOMPARE(tileOf(1)->text(), QStringLiteral("ko"));
     QCOMPARE(tileOf(2)->text(), QStringLiteral("t"));
     QVERIFY(!tileOf(1)->isHidden() && !tileOf(2)->isHidden());
-    QVERIFY(!FOperacje->TimerOrderOk->enabled());
     // The tiles are playable again.
     drag(tileOf(1), QPoint(400, 100));
     QCOMPARE(tileOf(1)->pos(), QPoint(400, 100));
@@ -521,14 +531,12 @@ void TestNavigation::blinkEndsAtAcceptance()
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
     QVERIFY(blinking->lettersShown());
     QTRY_VERIFY(!FOperacje->TimerOrderOk->enabled());
-    // Past the blink's whole length: the word alone, never blinking.
-    for (int wait = 0; wait < 10; ++wait) {
-        QTest::qWait(150);
-        QVERIFY(!FOperacje->ui->Label1->isHidden() && FOperacje->ui->Label1->lettersShown());
-        QCOMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kogut"));
-        for (int i = 2; i <= 10; ++i)
-            QVERIFY2(FOperacje->UchwytDoEtyk(i)->isHidden(), qPrintable(FOperacje->UchwytDoEtyk(i)->objectName()));
-    }
+    // The word alone, and no blink running that could hide it.
+    QVERIFY(!FOperacje->TBlinkSylaba->enabled());
+    QVERIFY(!FOperacje->ui->Label1->isHidden() && FOperacje->ui->Label1->lettersShown());
+    QCOMPARE(FOperacje->ui->Label1->text(), QStringLiteral("kogut"));
+    for (int i = 2; i <= 10; ++i)
+        QVERIFY2(FOperacje->UchwytDoEtyk(i)->isHidden(), qPrintable(FOperacje->UchwytDoEtyk(i)->objectName()));
     // Nor does the hint, shown again from the settings, blink the solved word.
     FOperacje->ui->BTipForNextLabel->show();
     click(FOperacje->ui->BTipForNextLabel);
@@ -560,9 +568,7 @@ void TestNavigation::pressOnBlinkingTileDrags()
     QVERIFY(!FOperacje->TBlinkSylaba->enabled());
     QVERIFY(tile->lettersShown() && !tile->isHidden());
     QCOMPARE(tile->palette().color(QPalette::WindowText), QColor(0, 0, 0));
-    // Longer than several blink ticks: the tile stays, and follows the hand.
-    QTest::qWait(700);
-    QVERIFY(tile->lettersShown());
+    // The blink's count is given up, so the tile stays; it follows the hand.
     QTest::mouseMove(tile, QPoint(8 + 120, 12 + 40));
     QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(8, 12));
     QCOMPARE(tile->pos(), from + QPoint(120, 40));
@@ -818,14 +824,14 @@ void TestNavigation::pressAgainAfterHidingButton()
         homes << tileOf(i)->pos();
     m_recorder->soundData.clear();
 
+    QElapsedTimer sincePress;
+    sincePress.start();
     QTest::keyClick(pressed, Qt::Key(key));
     if (button == QLatin1String("BGraj"))
         QCOMPARE(m_recorder->soundData, QByteArrayList{"choinka"});
     QVERIFY(pressed->isHidden());
     QCOMPARE(QApplication::focusWidget(), boardWidget);
     QVERIFY(FOperacje->KeyGuard->isActive());
-    QVERIFY(FOperacje->KeyGuard->isSingleShot());
-    QCOMPARE(FOperacje->KeyGuard->interval(), 1000);
 
     const auto chosen = [&] {
         int n = 0;
@@ -851,10 +857,16 @@ void TestNavigation::pressAgainAfterHidingButton()
     for (int i = 1; i <= 3; ++i)
         QCOMPARE(tileOf(i)->pos(), homes[i - 1]);
     QVERIFY(FOperacje->KeyGuard->isActive());
-    // Once the guard has run out, the key plays on the board as before.
-    QTRY_VERIFY(!FOperacje->KeyGuard->isActive());
-    QTest::keyClick(boardWidget, Qt::Key(key));
-    QCOMPARE(chosen(), 1);
+    // Pressed on and on: after a second, and only then, the key plays on
+    // the board as before. Qt's timers may fire up to 5% early, plus 1 ms.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QTest::keyClick(boardWidget, Qt::Key(key));
+            return chosen() == 1;
+        },
+        3000));
+    const qint64 taken = sincePress.elapsed();
+    QVERIFY2(taken >= 1000 - 1000 / 20 - 1, qPrintable(QString::number(taken)));
     QTest::keyClick(boardWidget, Qt::Key(key));
     int placed = 0;
     for (int i = 1; i <= 3; ++i)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QRadioButton>
 #include <QTest>
@@ -29,12 +30,14 @@ private slots:
     void rightButtonSnapsAndChecks();
     void withoutGridTilesStayAndAreReadByLeft();
     void rightOrderCompletesOnce();
+    void completionAfterItsDelay();
     void wrongOrder_data();
     void wrongOrder();
     void clickOnTileInFrameIsNotWrong();
     void oneSyllableWord();
     void wholeWordPulledIntoFrame();
     void splitAndJoin();
+    void splitGapGrowsWithLetters();
     void hoverColours();
     void longSplitInsideWindow_data();
     void longSplitInsideWindow();
@@ -216,6 +219,26 @@ void TestPlay::rightOrderCompletesOnce()
     QCOMPARE(ui->Label1->pos(), where);
 }
 
+void TestPlay::completionAfterItsDelay()
+{
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg")));
+    drag(tileOf(1), QPoint(60, 580));
+    drag(tileOf(2), QPoint(300, 580));
+    auto *ui = FOperacje->ui;
+    // The clock starts before the solving drop: what is measured is never
+    // shorter than the real delay.
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
+    drag(tileOf(3), QPoint(500, 580));
+    // The tiles give way to the whole word, written on tile 1.
+    const auto together = [&] { return ui->Label1->text() == QLatin1String("choinka"); };
+    QVERIFY(!together());
+    QVERIFY(QTest::qWaitFor(together, 3000));
+    const qint64 seen = sinceDrop.elapsed();
+    // Not before its 700 ms; Qt's timers may fire up to 5% early, plus 1 ms of rounding.
+    QVERIFY2(seen >= 700 - 700 / 20 - 1, qPrintable(QString::number(seen)));
+}
+
 void TestPlay::wrongOrder_data()
 {
     QTest::addColumn<bool>("withZle");
@@ -304,13 +327,10 @@ void TestPlay::splitAndJoin()
         QVERIFY(!row[i]->isHidden());
         QCOMPARE(row[i]->y(), whole.y());
     }
-    // Medium letters: a dash one space after a syllable, the next syllable
-    // the dash and five spaces after it, nothing over anything else.
+    // Left to right, nothing over anything else; the spacing itself is
+    // splitGapGrowsWithLetters'.
     for (int i = 1; i < row.size(); ++i)
         QVERIFY2(row[i]->x() >= row[i - 1]->x() + row[i - 1]->width(), qPrintable(row[i]->objectName()));
-    QCOMPARE(ui->LKreska02->x() - (ui->Label1->x() + ui->Label1->width()), 3);
-    QCOMPARE(ui->Label2->x() - (ui->Label1->x() + ui->Label1->width()), 39 + 5 * 3);
-    QCOMPARE(ui->Label3->x() - (ui->Label2->x() + ui->Label2->width()), 39 + 5 * 3);
     QCOMPARE(ui->Label1->pos(), whole);
     // The syllables can be clicked, not dragged.
     const QPoint at = ui->Label2->pos();
@@ -324,6 +344,37 @@ void TestPlay::splitAndJoin()
     for (QWidget *w : {static_cast<QWidget *>(ui->Label2), static_cast<QWidget *>(ui->Label3),
                        static_cast<QWidget *>(ui->LKreska02), static_cast<QWidget *>(ui->LKreska03)})
         QVERIFY(w->isHidden());
+}
+
+void TestPlay::splitGapGrowsWithLetters()
+{
+    QVERIFY(start(QStringLiteral("cho-in-ka.jpg")));
+    drag(tileOf(1), QPoint(60, 580));
+    drag(tileOf(2), QPoint(300, 580));
+    drag(tileOf(3), QPoint(500, 580));
+    auto *ui = FOperacje->ui;
+    QTRY_COMPARE(ui->Label1->text(), QStringLiteral("choinka"));
+    QTest::mouseClick(ui->BSplitter, Qt::LeftButton);
+    QVERIFY(FOperacje->SplitShown);
+    const auto right = [](const QWidget *w) { return w->x() + w->width(); };
+    int before = 0;  // the blank after a dash in the letters before
+    for (const char *size : {"RBSmall", "RBMedium", "RBBig"}) {
+        FParametry->findChild<QRadioButton *>(QLatin1String(size))->setChecked(true);
+        QVERIFY(FOperacje->SplitShown);
+        QCOMPARE(ui->Label2->text(), QStringLiteral("in"));
+        // Each dash stands in the gap, nearer the syllable it ends: "cho- in- ka".
+        const int near = ui->LKreska02->x() - right(ui->Label1);
+        const int blank = ui->Label2->x() - right(ui->LKreska02);
+        QVERIFY2(near > 0 && blank > near, qPrintable(QStringLiteral("%1: %2, %3").arg(size).arg(near).arg(blank)));
+        // One spacing between all the syllables.
+        QCOMPARE(ui->LKreska03->x() - right(ui->Label2), near);
+        QCOMPARE(ui->Label3->x() - right(ui->LKreska03), blank);
+        // Larger letters, wider apart.
+        QVERIFY2(blank > before, qPrintable(QStringLiteral("%1: %2 after %3").arg(size).arg(blank).arg(before)));
+        before = blank;
+        // The split word stays inside the frame.
+        QVERIFY(ui->Label1->x() >= ui->ll->x() && right(ui->Label3) <= ui->lp->x());
+    }
 }
 
 void TestPlay::hoverColours()

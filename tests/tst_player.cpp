@@ -6,6 +6,7 @@
 #include "ui_parametry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private slots:
     void failuresBeep();
     void firstWordSpokenAfterShow_data();
     void firstWordSpokenAfterShow();
+    void wordSpokenAfterItsDelay();
 
 private:
     QString write(const QString &name, const QByteArray &contents);
@@ -102,9 +104,8 @@ void TestPlayer::twoDelayedPlaysGiveOneTick()
     QCOMPARE(race.order(), (QStringList{QStringLiteral("timer"), QStringLiteral("reference")}));
     QCOMPARE(m_recorder->sounds.size(), 1);
     QCOMPARE(m_recorder->soundData[0], QByteArray("second"));
+    // No count left running: nothing is left to play a second time.
     QVERIFY(!m_timer->isActive());
-    QTest::qWait(1000);
-    QCOMPARE(m_recorder->sounds.size(), 1);
 }
 
 void TestPlayer::immediatePlayCancelsDelayed()
@@ -116,9 +117,8 @@ void TestPlayer::immediatePlayCancelsDelayed()
     m_player->Delayed = false;
     m_player->Play();
     QCOMPARE(m_recorder->soundData, QByteArrayList{"now"});
+    // The delayed count is given up: nothing is left to play the first file.
     QVERIFY(!m_timer->isActive());
-    QTest::qWait(1200);
-    QCOMPARE(m_recorder->sounds.size(), 1);
     QCOMPARE(m_recorder->beeps, 0);
 }
 
@@ -304,12 +304,33 @@ void TestPlayer::firstWordSpokenAfterShow()
         QCOMPARE(FOperacje->Player->FileName, Game().PictureFolder + QStringLiteral("choinka.wav"));
         QTRY_COMPARE(m_recorder->sounds.size(), 1);
         QCOMPARE(m_recorder->soundData[0], QByteArray("choinka"));
-    } else {
-        QTest::qWait(1000);
-        QVERIFY(m_recorder->sounds.isEmpty());
     }
+    // No count left running: nothing is left to speak the word.
     QVERIFY(!FOperacje->TimerOpozniacz->isActive());
+    QCOMPARE(m_recorder->sounds.size(), spoken ? 1 : 0);
     QCOMPARE(m_recorder->beeps, 0);
+    EndGame();
+}
+
+void TestPlayer::wordSpokenAfterItsDelay()
+{
+    delete m_player;  // the game has its own
+    m_player = nullptr;
+    GameFolder folder({QStringLiteral("cho-in-ka.jpg")});
+    QVERIFY(folder.addPicture(QStringLiteral("choinka.wav"), "choinka"));
+    QVERIFY(CreateGame());
+    QElapsedTimer sinceDeal;
+    qint64 asked = -1;
+    m_recorder->onRequest = [&] { asked = sinceDeal.elapsed(); };
+    sinceDeal.start();
+    FOperacje->show();  // deals the first puzzle
+    QTRY_VERIFY_WITH_TIMEOUT(asked >= 0, 3000);
+    m_recorder->onRequest = nullptr;
+    // Not before its 750 ms: the clock starts before the deal, so a slow
+    // deal only lengthens what is measured. Qt's timers keep within 5% of
+    // their interval and may fire that much early, plus 1 ms of rounding.
+    QVERIFY2(asked >= 750 - 750 / 20 - 1, qPrintable(QString::number(asked)));
+    QCOMPARE(m_recorder->soundData, QByteArrayList{"choinka"});
     EndGame();
 }
 

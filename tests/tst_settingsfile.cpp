@@ -264,6 +264,9 @@ void TestSettingsFile::layers_data()
                                                                << "nie ma takiego folderu";
     QTest::newRow("first school folder wins") << QByteArray("kolor=zielony") << QByteArray("kolor=niebieski") << none
                                               << "kolor" << "zielony" << QString();
+    QTest::newRow("first school folder wins, the other way round") << QByteArray("kolor=niebieski")
+                                                                   << QByteArray("kolor=zielony") << none << "kolor"
+                                                                   << "niebieski" << QString();
     QTest::newRow("bad value in the first school file") << QByteArray("kolor=zolty") << QByteArray("kolor=niebieski")
                                                         << none << "kolor" << "niebieski" << "kolor=zolty";
     QTest::newRow("bad everywhere: built-in") << QByteArray("nagroda=gwizdek") << none << QByteArray("nagroda=bęben")

@@ -30,6 +30,7 @@ private slots:
     void settingsAtStart();
     void endsCleanlyOnSignal_data();
     void endsCleanlyOnSignal();
+    void soundLibrariesWaitForTheFirstSound();
     void desktopAsQtWouldFindIt_data();
     void desktopAsQtWouldFindIt();
     void noDesktopSaidInPolish_data();
@@ -204,6 +205,35 @@ void TestStartup::endsCleanlyOnSignal()
     left.removeAll(QStringLiteral("pulse"));  // the sound server's client, not ours
     QCOMPARE(left, QStringList{QStringLiteral("wyrazogram")});
     QVERIFY(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestStartup::soundLibrariesWaitForTheFirstSound()
+{
+    // The libraries that only sound needs come with the sound module, at
+    // the first sound: the window does not wait for them to load.
+    GameFolder folder({QStringLiteral("ko-gut.jpg")});
+    QTemporaryDir trace;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), trace.filePath(QStringLiteral("ld")));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setWorkingDirectory(folder.path());
+    game.start(QStringLiteral(WYRAZOGRAM_PROGRAM), {});
+    QVERIFY(game.waitForStarted());
+    const QString log = trace.filePath(QStringLiteral("ld.%1").arg(game.processId()));
+    // Every library the program is linked with is loaded before its main.
+    QByteArray loaded;
+    const bool inMain = QTest::qWaitFor([&] {
+        loaded = ReadFile(log);
+        return loaded.contains("transferring control");
+    }, 10000);
+    ::kill(pid_t(game.processId()), SIGTERM);
+    QVERIFY(game.waitForFinished(10000));
+    QVERIFY2(inMain, loaded.right(2000).constData());
+    QVERIFY(loaded.contains("libQt6Widgets"));
+    for (const char *sound : {"libQt6Multimedia", "libsndfile", "libpulse"})
+        QVERIFY2(!loaded.contains(sound), sound);
 }
 
 void TestStartup::noDesktopSaidInPolish_data()

@@ -473,3 +473,7 @@ void Recorder::end(bool finishedWell, const QString &message)
 }
 
 #include "recorder.moc"
+// Compiled here, not in the library's shared moc file, which the game may
+// link for the library's other classes: that must not pull the recorder in,
+// and with it the audio libraries the game loads only with its sound module.
+#include "moc_recorder.cpp"
