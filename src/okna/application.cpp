@@ -14,7 +14,6 @@
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
-#include "ui_parametry.h"
 #include "filelistbox.h"
 #include "platform.h"
 
