@@ -588,18 +588,26 @@ void TestModel::lastPictureEndsOrStartsAgain_data()
 void TestModel::lastPictureEndsOrStartsAgain()
 {
     QFETCH(bool, startOver);
-    Game g({QStringLiteral("ko-t.jpg"), QStringLiteral("ko-za.jpg")}, {QStringLiteral("brawo")});
+    Game g({QStringLiteral("ko-t.jpg"), QStringLiteral("ko-za.jpg")},
+           {QStringLiteral("brawo"), QStringLiteral("w_kot"), QStringLiteral("w_koza")});
     g.model.settings.RBOdNowa = startOver;
     g.model.Start();
     const QString first = g.model.CurrentPictureName();
     QVERIFY(!g.model.BDalejClick().end);
     QVERIFY(g.model.CurrentPictureName() != first);
     const QString second = g.model.CurrentPictureName();
+    g.model.controls.nextEnabled = true;  // as after the solved word
+    g.model.controls.blinkHint = false;
+    g.model.settings.CBNextLabel = true;
     const Answer a = g.model.BDalejClick();
     QCOMPARE(a.end, !startOver);
     QCOMPARE(a.endMessage.startsWith(QStringLiteral("Wszystkie obrazki zostaly wyswietlone.")), !startOver);
-    // A new round begins with the reward, never with the picture just shown.
+    // A new round begins with the reward, never with the picture just shown;
+    // the end is silent, the buttons behind its message as they were.
     QCOMPARE(Has(a, Kind::Now, g.model.settings.RewardSoundPath), startOver);
+    QCOMPARE(Has(a, Kind::Later), startOver);
+    QCOMPARE(g.model.controls.nextEnabled, !startOver);
+    QCOMPARE(g.model.controls.blinkHint, startOver);
     if (startOver)
         QCOMPARE(g.model.CurrentPictureName(), first);
     else

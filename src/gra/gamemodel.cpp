@@ -79,6 +79,8 @@ Answer GameModel::Start()
                                                  settings.ESylabyOd, settings.ESylabyDo)
                               .size());
     ChoosePuzzle(a);
+    if (a.end)
+        return a;
     board.fitFrameToSyllables(SyllableCount);
     controls.nextEnabled = false;
     if (!settings.CBNoGlos)
@@ -231,6 +233,10 @@ Answer GameModel::BDalejClick()
     Answer a;
     ResetBoard(a);
     ChoosePuzzle(a);
+    // The program ends: under its message nothing is spoken and the buttons
+    // stay as the last puzzle left them.
+    if (a.end)
+        return a;
     board.fitFrameToSyllables(SyllableCount);
     Solved = false;
     SplitShown = false;
