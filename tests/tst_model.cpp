@@ -419,9 +419,21 @@ void TestModel::blink()
     QCOMPARE(ticks, GameModel::BlinkTicks);
     QCOMPARE(last.blackTiles, QList<int>{g.tile(2)});
     QVERIFY(g.model.blinkLettersShown);
-    // A press on the blinking tile ends the blink there.
+    // Moved to the next place while the letters are away, the blink shows
+    // the new tile first and hides it on the next tick, red after that.
     g.model.BTipForNextLabelClick();
-    QCOMPARE(g.model.Press(g.tile(2)).blackTiles, QList<int>{g.tile(2)});
+    g.model.TBlinkSylabaTimer();
+    QVERIFY(!g.model.blinkLettersShown);
+    g.dropAt(2, 65);
+    QCOMPARE(g.model.BTipForNextLabelClick().blackTiles, QList<int>{g.tile(2)});
+    QCOMPARE(int(g.model.BlinkTile), g.tile(3));
+    QVERIFY(g.model.blinkLettersShown);
+    g.model.TBlinkSylabaTimer();
+    QVERIFY(!g.model.blinkLettersShown);
+    g.model.TBlinkSylabaTimer();
+    QVERIFY(g.model.blinkLettersShown && g.model.blinkRed);
+    // A press on the blinking tile ends the blink there.
+    QCOMPARE(g.model.Press(g.tile(3)).blackTiles, QList<int>{g.tile(3)});
     QVERIFY(!g.model.blinking);
 }
 

@@ -57,6 +57,7 @@ private slots:
     void keysPressTheFocusedButton();
     void pressAgainAfterHidingButton_data();
     void pressAgainAfterHidingButton();
+    void skipByKeyLeavesTheKeysToTheBoard();
     void tabFollowsTheScreen_data();
     void tabFollowsTheScreen();
     void focusMarkStandsOut();
@@ -799,6 +800,29 @@ void TestNavigation::pressAgainAfterHidingButton_data()
     QTest::newRow("Powiedz wyraz, Enter three times") << "BGraj" << int(Qt::Key_Return) << false;
     QTest::newRow("Przesylabizuj, Space three times") << "BSylabizuj" << int(Qt::Key_Space) << false;
     QTest::newRow("Powiedz wyraz, then Right and Space") << "BGraj" << int(Qt::Key_Space) << true;
+}
+
+void TestNavigation::skipByKeyLeavesTheKeysToTheBoard()
+{
+    // Two long words: the skip button comes back at once for the next one.
+    QVERIFY(start({QStringLiteral("a-b-c-d.jpg"), QStringLiteral("e-f-g-h.jpg"), QStringLiteral("i-j-k-l.jpg")}));
+    FOperacje->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FOperacje));
+    auto *pomin = FOperacje->ui->BPomin;
+    FOperacje->centralWidget()->setFocus(Qt::OtherFocusReason);
+    for (int tabs = 0; QApplication::focusWidget() != pomin; ++tabs) {
+        QVERIFY(tabs < 12);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QString first = FOperacje->CurrentPictureName();
+    QTest::keyClick(pomin, Qt::Key_Return);
+    const QString second = FOperacje->CurrentPictureName();
+    QVERIFY(second != first);
+    QVERIFY(!pomin->isHidden());
+    // A child pressing again is not skipping the next word too.
+    QCOMPARE(QApplication::focusWidget(), FOperacje->centralWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(FOperacje->CurrentPictureName(), second);
 }
 
 void TestNavigation::pressAgainAfterHidingButton()

@@ -286,8 +286,12 @@ Answer GameModel::BTipForNextLabelClick()
         return a;
     // A blink that moves to another tile leaves the old one shown and
     // black; its count goes on.
-    if (BlinkTile != Syllables[i].LabelNo && blinking)
+    if (BlinkTile != Syllables[i].LabelNo && blinking) {
         a.blackTiles.append(BlinkTile);
+        // The new tile goes on from its own look: shown, black.
+        blinkLettersShown = true;
+        blinkRed = false;
+    }
     BlinkTile = Syllables[i].LabelNo;
     StartBlink();
     return a;

@@ -78,8 +78,8 @@ void ConnectForms(TFOperacje *game, TFParametry *settings)
     });
     QObject::connect(game, &TFOperacje::fullScreenToggled, settings, &TFParametry::NoteFullScreen);
     QObject::connect(game, &TFOperacje::closing, settings, &QWidget::hide);
-    QObject::connect(game, &TFOperacje::settingsWanted, settings, [settings](QPoint pos) {
-        settings->PlaceOnScreen(pos);
+    QObject::connect(game, &TFOperacje::settingsWanted, settings, [game, settings](QPoint pos) {
+        settings->PlaceOnScreen(pos, game->screen());
         settings->exec();
     });
     QObject::connect(game, &TFOperacje::firstShown, settings, [game, settings] {
@@ -118,6 +118,9 @@ void DestroyForms()
 {
     delete FOprogramie;
     FOprogramie = nullptr;
+    // The game deals from the settings window's catalogue: not after it is gone.
+    if (FOperacje)
+        FOperacje->SetCatalogue(nullptr);
     delete FParametry;
     FParametry = nullptr;
     delete FOperacje;

@@ -2,6 +2,7 @@
 // of the program when the main window closes.
 
 #include "u_operacje.h"
+#include "ui_operacje.h"
 
 #include <QCloseEvent>
 
@@ -20,6 +21,9 @@ void TFOperacje::BDalejClick()
 
 void TFOperacje::BPominClick()
 {
+    // Hidden first, as after any use: a focused button hands the keys to the
+    // board, so a second Enter does not skip the next word too.
+    ui->BPomin->hide();
     board();
     Apply(m_model.BPominClick());
 }

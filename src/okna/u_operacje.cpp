@@ -45,9 +45,8 @@ TFOperacje *FOperacje = nullptr;
 
 TFOperacje::TFOperacje(QWidget *parent)
     : QMainWindow(parent), ui(new Ui::TFOperacje),
-      // The model is made after these names of its parts.
-      SyllableCount(m_model.board.syllableCount), Solved(m_model.board.solved),
-      SplitShown(m_model.board.splitShown), m_board(m_model.board)
+      SyllableCount(m_model.SyllableCount), Solved(m_model.Solved), SplitShown(m_model.SplitShown),
+      m_board(m_model.board)
 {
     m_model.recordings = this;
     ui->setupUi(this);
@@ -633,7 +632,11 @@ void TFOperacje::SettingChanged(GameModel::Setting which)
     ShowControls();
 }
 
-void TFOperacje::WordLengthChanged() { Apply(m_model.WordLengthChanged()); }
+void TFOperacje::WordLengthChanged()
+{
+    board();
+    Apply(m_model.WordLengthChanged());
+}
 
 void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }
 

@@ -33,6 +33,9 @@ PackLayout GameLayout(const QString &pictureFolder);
 class TFOperacje : public QMainWindow, private BoardMetrics, private RecordingPaths
 {
     Q_OBJECT
+    // First: the names below refer to its parts.
+    GameModel m_model;
+
 public:
     explicit TFOperacje(QWidget *parent = nullptr);
     ~TFOperacje() override;
@@ -207,7 +210,6 @@ private:
     // After a change of letters: tiles back on the line, the word re-fitted.
     void ReseatAndRelay();
 
-    GameModel m_model;
     Board &m_board;
     double m_scale = 1.0;
     QPoint m_offset;

@@ -499,9 +499,10 @@ QRadioButton *TFParametry::CheckedSize() const
     return ui->RBMedium;
 }
 
-void TFParametry::PlaceOnScreen(const QPoint &pos)
+void TFParametry::PlaceOnScreen(const QPoint &pos, const QScreen *screen)
 {
-    const QScreen *screen = QGuiApplication::screenAt(pos) ? QGuiApplication::screenAt(pos) : this->screen();
+    if (!screen)
+        screen = QGuiApplication::screenAt(pos) ? QGuiApplication::screenAt(pos) : this->screen();
     if (!screen)
         return MoveWindowFrame(this, pos);
     const QRect area = screen->availableGeometry();

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QScreen;
 class QRadioButton;
 namespace Ui { class TFParametry; }
 
@@ -86,7 +87,7 @@ public:
     void NoteFullScreen(bool full);
     // Places the window's frame at pos, moved and shortened as far as it
     // must to stand whole on the screen's free area.
-    void PlaceOnScreen(const QPoint &pos);
+    void PlaceOnScreen(const QPoint &pos, const QScreen *screen = nullptr);
     // The size button checked just now.
     QRadioButton *CheckedSize() const;
 
