@@ -7,7 +7,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libxcb1-dev x11proto-dev libsndfile1-dev libebur128-dev libsamplerate0-dev
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev qt6-charts-dev libqt6sql6-sqlite qt6-qpa-plugins libxcb1-dev x11proto-dev libsndfile1-dev libebur128-dev libsamplerate0-dev
           fonts-liberation fonts-dejavu-core fonts-lato fonts-open-sans fonts-urw-base35
           qt6-translations-l10n sound-theme-freedesktop
           ${WYRAZOGRAM_EXTRA_PACKAGES:-})

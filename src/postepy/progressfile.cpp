@@ -1,0 +1,136 @@
+#include "progressfile.h"
+
+#include "userfolder.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTimeZone>
+
+QString MachineName()
+{
+    QString name = QSysInfo::machineHostName().trimmed();
+    // A host name is never a path, but the file is named by it.
+    for (QChar &c : name)
+        if (c == u'/' || c == u'\\' || c.isSpace() || c.category() == QChar::Other_Control)
+            c = u'_';
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("komputer");
+    return name;
+}
+
+QString DefaultProgressFolder()
+{
+    const QString work = UserWorkingFolder();
+    return work.isEmpty() ? QString() : work + QStringLiteral("/postepy");
+}
+
+QString MachineProgressFile(const QString &folder)
+{
+    return QDir(folder).filePath(MachineName() + QStringLiteral(".sqlite"));
+}
+
+QString ProgressProblemsFile()
+{
+    const QString work = UserWorkingFolder();
+    return work.isEmpty() ? QString() : work + QStringLiteral("/postepy-problemy.txt");
+}
+
+QString StoredTime(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QDateTime TimeFromStored(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+namespace {
+
+// Each step brings the tables from one version to the next; step k makes
+// version k + 1.
+const char *const Steps[] = {
+    "CREATE TABLE proby ("
+    " id INTEGER PRIMARY KEY,"
+    " dziecko TEXT NOT NULL,"
+    " wyraz TEXT NOT NULL,"
+    " folder TEXT NOT NULL,"
+    " rozdany TEXT NOT NULL,"
+    " zakonczony TEXT NOT NULL,"
+    " wynik TEXT NOT NULL CHECK (wynik IN ('rozwiazany', 'pominiety', 'przerwany')),"
+    " zle_kolejnosci INTEGER NOT NULL DEFAULT 0,"
+    " podp_mruganie INTEGER NOT NULL DEFAULT 0,"
+    " podp_napis INTEGER NOT NULL DEFAULT 0,"
+    " podp_slowo INTEGER NOT NULL DEFAULT 0,"
+    " podp_sylabizacja INTEGER NOT NULL DEFAULT 0,"
+    " klikniecia_sylab INTEGER NOT NULL DEFAULT 0,"
+    " sterowanie TEXT NOT NULL DEFAULT '',"
+    " komputer TEXT NOT NULL);"
+    "CREATE INDEX proby_dziecko ON proby (dziecko, rozdany);"
+    "CREATE TABLE zmiany_imion ("
+    " id INTEGER PRIMARY KEY,"
+    " stare TEXT NOT NULL,"
+    " nowe TEXT NOT NULL,"
+    " kiedy TEXT NOT NULL);",
+};
+static_assert(sizeof(Steps) / sizeof(Steps[0]) == ProgressSchemaVersion, "one step per version");
+
+QString Reason(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+} // namespace
+
+bool CreateOrMigrateProgress(QSqlDatabase &db, QString &error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        error = Reason(q.lastError());
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    if (version == ProgressSchemaVersion)
+        return true;
+    if (version > ProgressSchemaVersion) {
+        error = QStringLiteral("plik zapisała nowsza wersja gry");
+        return false;
+    }
+    if (!db.transaction()) {
+        error = Reason(db.lastError());
+        return false;
+    }
+    for (int step = version; step < ProgressSchemaVersion; ++step) {
+        for (const QString &statement : QString::fromUtf8(Steps[step]).split(u';', Qt::SkipEmptyParts)) {
+            if (!q.exec(statement)) {
+                error = Reason(q.lastError());
+                db.rollback();
+                return false;
+            }
+        }
+    }
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(ProgressSchemaVersion)) || !db.commit()) {
+        error = Reason(q.lastError().isValid() ? q.lastError() : db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase OpenProgressDatabase(const QString &path, bool readOnly, const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    // A busy file (another program writing) is waited on briefly: this runs
+    // off the window thread, and a puzzle not written is tried again.
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=500");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    db.open();
+    return db;
+}
