@@ -46,6 +46,54 @@ QString GameModel::Written(const QString &text) const
     return settings.CBWielkie ? QLocale(QLocale::Polish).toUpper(text) : text;
 }
 
+QDateTime GameModel::Now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+
+void GameModel::OpenPuzzle()
+{
+    m_puzzle = PuzzleRecord();
+    m_puzzle.word = BaseName();
+    QString folder = PictureFolder;
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    m_puzzle.folder = folder;
+    m_puzzle.dealt = Now();
+    m_puzzleOpen = !m_currentName.isEmpty();
+}
+
+void GameModel::ClosePuzzle(Answer &a, PuzzleRecord::Outcome outcome)
+{
+    if (!m_puzzleOpen)
+        return;
+    m_puzzleOpen = false;
+    m_puzzle.outcome = outcome;
+    m_puzzle.ended = Now();
+    a.ended.append(m_puzzle);
+}
+
+void GameModel::NoteInput(Input how)
+{
+    if (PuzzleRecord *p = Counting()) {
+        p->mouse |= how == Input::Mouse;
+        p->keyboard |= how == Input::Keyboard;
+        p->touch |= how == Input::Touch;
+    }
+}
+
+Answer GameModel::LeavePuzzle()
+{
+    Answer a;
+    ClosePuzzle(a, PuzzleRecord::Outcome::Left);
+    return a;
+}
+
+Answer GameModel::NewPuzzle()
+{
+    Answer left = LeavePuzzle();
+    Answer a = BPominClick();
+    a.ended = left.ended + a.ended;
+    return a;
+}
+
 void GameModel::PlayIfExists(Answer &a, const QString &path)
 {
     if (QFileInfo(path).isFile())
@@ -70,6 +118,7 @@ void GameModel::ShowHints()
 Answer GameModel::Start()
 {
     Answer a;
+    ClosePuzzle(a, PuzzleRecord::Outcome::Left);
     Solved = false;
     SplitShown = false;
     UsedPictures.clear();
@@ -156,6 +205,7 @@ void GameModel::ChoosePuzzle(Answer &a)
     m_currentName = catalogue->items().value(k);
     a.picturePath = PictureFolder + m_currentName;
     DealWord(m_currentName);
+    OpenPuzzle();
 }
 
 QVector<int> GameModel::PicturesStillThere() const
@@ -231,6 +281,7 @@ void GameModel::ResetBoard(Answer &a)
 Answer GameModel::BDalejClick()
 {
     Answer a;
+    ClosePuzzle(a, PuzzleRecord::Outcome::Left);
     ResetBoard(a);
     ChoosePuzzle(a);
     // The program ends: under its message nothing is spoken and the buttons
@@ -255,13 +306,18 @@ Answer GameModel::BDalejClick()
 Answer GameModel::BPominClick()
 {
     controls.skip = false;
+    Answer skipped;
+    ClosePuzzle(skipped, PuzzleRecord::Outcome::Skipped);
     // Goes on whether or not the next-puzzle button is enabled.
-    return BDalejClick();
+    Answer a = BDalejClick();
+    a.ended = skipped.ended + a.ended;
+    return a;
 }
 
 Answer GameModel::BMieszajClick()
 {
     Answer a;
+    ClosePuzzle(a, PuzzleRecord::Outcome::Left);
     Solved = false;
     SplitShown = false;
     ResetBoard(a);
@@ -269,6 +325,7 @@ Answer GameModel::BMieszajClick()
         controls.blinkHint = true;
     ShowHints();
     DealWord(m_currentName);
+    OpenPuzzle();
     board.splitButton.shown = false;
     return a;
 }
@@ -294,6 +351,8 @@ Answer GameModel::BTipForNextLabelClick()
     }
     BlinkTile = Syllables[i].LabelNo;
     StartBlink();
+    if (PuzzleRecord *p = Counting())
+        ++p->blinks;
     return a;
 }
 
@@ -336,9 +395,11 @@ Answer GameModel::TBlinkSylabaTimer()
 
 Answer GameModel::BPodpowiedzClick()
 {
-    if (caption.isEmpty() || caption.contains(QStringLiteral("Liczba obrazk")))
+    if (caption.isEmpty() || caption.contains(QStringLiteral("Liczba obrazk"))) {
         caption = QString(17, u' ') + Written(BaseName());
-    else
+        if (PuzzleRecord *p = Counting())
+            ++p->writtenHints;
+    } else
         caption.clear();
     return {};
 }
@@ -346,8 +407,12 @@ Answer GameModel::BPodpowiedzClick()
 Answer GameModel::BGrajClick()
 {
     Answer a;
-    if (!settings.CBNoGlos && recordings)
+    if (!settings.CBNoGlos && recordings) {
         PlayIfExists(a, recordings->word(Word()));
+        // Heard again after the word was put together, it is the reward's echo.
+        if (PuzzleRecord *p = Counting(); p && !a.sounds.isEmpty())
+            ++p->spokenWords;
+    }
     if (settings.CBPodpZgas)
         controls.speak = false;
     return a;
@@ -362,6 +427,8 @@ Answer GameModel::BSylabizujClick()
             PlayIfExists(a, path);
         else if (SyllableCount == 1)
             a.sounds.append({Answer::Sound::Kind::Unchecked, recordings->syllabifiedStandIn(BaseName())});
+        if (PuzzleRecord *p = Counting(); p && !a.sounds.isEmpty())
+            ++p->syllabified;
     }
     if (settings.CBPodpZgas)
         controls.syllabify = false;
@@ -424,6 +491,8 @@ Answer GameModel::Click(int tile)
             ClickMarker = true;
         a.sounds.append({Answer::Sound::Kind::Now, path});
         LastClickedTile = tile;
+        if (PuzzleRecord *p = Counting(); p && !m_keyChoosing)
+            ++p->syllableClicks;
     } else if (SyllableCount == 1) {
         PlayIfExists(a, recordings->syllableStandIn(syllable));
     }
@@ -434,6 +503,7 @@ Answer GameModel::BoardKey(Key key)
 {
     Answer a;
     a.handled = true;
+    NoteInput(Input::Keyboard);
     const bool enter = key == Key::Enter;
     if (Solved) {
         // The word is whole: Enter goes on, as the next-puzzle button does.
@@ -449,7 +519,9 @@ Answer GameModel::BoardKey(Key key)
     const auto select = [&](int tile) {
         selected = tile;
         TileDragged = false;
+        m_keyChoosing = true;
         const Answer spoken = Click(tile);
+        m_keyChoosing = false;
         a.sounds += spoken.sounds;
     };
     if (key == Key::Left || key == Key::Right) {
@@ -505,6 +577,7 @@ void GameModel::OrderCheck(Answer &a, int tile)
         // Until the word is put together, the tiles stay where they were read.
         tileMode = TileMode::Reading;
         a.solved = true;
+        ClosePuzzle(a, PuzzleRecord::Outcome::Solved);
         return;
     }
     if (ClickMarker) {
@@ -513,6 +586,9 @@ void GameModel::OrderCheck(Answer &a, int tile)
         if (tile == LastClickedTile)
             return;
     }
+    // Wrong, heard or not: the record counts what the child did.
+    if (PuzzleRecord *p = Counting())
+        ++p->wrongOrders;
     SoundFile = recordings ? recordings->wrong() : QString();
     if (QFileInfo(SoundFile).isFile()) {
         PlayIfExists(a, SoundFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board.h"
+#include "puzzlerecord.h"
 
 #include <QList>
 #include <QSet>
@@ -9,6 +10,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 // The settings the game plays by, as the settings window has them just now;
 // each under the name of the control that sets it.
@@ -105,6 +107,8 @@ struct Answer
     QString endMessage;
     // The key was the board's.
     bool handled = false;
+    // Puzzles that ended with this move, for the child's record.
+    QList<PuzzleRecord> ended;
 };
 
 // The game without widgets: the board, the puzzle on it, the pictures shown,
@@ -122,6 +126,8 @@ public:
 
     GameSettings settings;
     PictureCatalogue *catalogue = nullptr;
+    // The time a puzzle is dealt and ends at; the clock's when not set.
+    std::function<QDateTime()> clock;
     const RecordingPaths *recordings = nullptr;
 
     Board board;
@@ -218,6 +224,16 @@ public:
     // Keyboard play on the board.
     enum class Key { Left, Right, Enter, Backspace };
     Answer BoardKey(Key key);
+    // How a tile was moved, for the record (the keyboard's keys note themselves).
+    enum class Input { Mouse, Keyboard, Touch };
+    void NoteInput(Input how);
+
+    // The puzzle on the board ends as left (another child, the game closed,
+    // the settings' new folder); NewPuzzle deals the next one, as a skip does.
+    Answer LeavePuzzle();
+    Answer NewPuzzle();
+    // The puzzle being played, for the record; nullptr once it ended.
+    const PuzzleRecord *PuzzleInPlay() const { return m_puzzleOpen ? &m_puzzle : nullptr; }
 
     // 700 ms after the right order: the word put together.
     Answer TimerOrderOkTimer();
@@ -255,8 +271,17 @@ private:
     void StopBlink(Answer &a);
     void LayOutSplit();
     void ShowHints();
+    QDateTime Now() const;
+    // The record of the puzzle just dealt begins; it ends once, as it ended.
+    void OpenPuzzle();
+    void ClosePuzzle(Answer &a, PuzzleRecord::Outcome outcome);
+    PuzzleRecord *Counting() { return m_puzzleOpen ? &m_puzzle : nullptr; }
 
     QString m_currentName;
+    PuzzleRecord m_puzzle;
+    bool m_puzzleOpen = false;
+    // The keyboard's choice speaks its tile's syllable: no click of the child's.
+    bool m_keyChoosing = false;
     // Pictures of the catalogue found gone at a deal, until it is read again.
     QSet<QString> m_gonePictures;
 };

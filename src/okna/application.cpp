@@ -16,6 +16,8 @@
 #include "u_parametry.h"
 #include "filelistbox.h"
 #include "platform.h"
+#include "progressfile.h"
+#include "progresswriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,7 +67,7 @@ void ConnectForms(TFOperacje *game, TFParametry *settings)
     QObject::connect(settings, &TFParametry::settingChanged, game, &TFOperacje::SettingChanged);
     QObject::connect(settings, &TFParametry::pictureFolderChosen, game, &TFOperacje::PictureFolderChosen);
     QObject::connect(settings, &TFParametry::wordLengthChanged, game, &TFOperacje::WordLengthChanged);
-    QObject::connect(settings, &TFParametry::newPuzzleWanted, game, &TFOperacje::BPominClick);
+    QObject::connect(settings, &TFParametry::newPuzzleWanted, game, &TFOperacje::NewPuzzle);
     QObject::connect(settings, &TFParametry::hoverColorChanged, game, [game](const QColor &color) { game->HoverColor = color; });
     QObject::connect(settings, &TFParametry::letterSizeChanged, game, &TFOperacje::ChangeLetterSize);
     QObject::connect(settings, &TFParametry::letterFaceChanged, game, &TFOperacje::ChangeLetterFace);
@@ -78,6 +80,20 @@ void ConnectForms(TFOperacje *game, TFParametry *settings)
     });
     QObject::connect(game, &TFOperacje::fullScreenToggled, settings, &TFParametry::NoteFullScreen);
     QObject::connect(game, &TFOperacje::closing, settings, &QWidget::hide);
+    // The child's record: written on a thread of its own, the file opened at
+    // the first puzzle a child ends; the game's window owns the writer, which
+    // waits a little for the last puzzle when it goes.
+    QObject::connect(game, &TFOperacje::puzzleEnded, game, [game](const PuzzleRecord &puzzle) {
+        auto *writer = game->findChild<ProgressWriter *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!writer) {
+            bool chosen = false;
+            const QString folder = ProgressFolderSetting(chosen);
+            if (folder.isEmpty())
+                return;
+            writer = new ProgressWriter(folder, chosen, game);
+        }
+        writer->record(puzzle);
+    });
     QObject::connect(game, &TFOperacje::settingsWanted, settings, [game, settings](QPoint pos) {
         settings->PlaceOnScreen(pos, game->screen());
         settings->exec();
@@ -119,8 +135,12 @@ void DestroyForms()
     delete FOprogramie;
     FOprogramie = nullptr;
     // The game deals from the settings window's catalogue: not after it is gone.
-    if (FOperacje)
+    if (FOperacje) {
+        // Ended by a signal or the desktop's logout, with no window closed:
+        // the puzzle on the board still goes into the record.
+        FOperacje->LeavePuzzle();
         FOperacje->SetCatalogue(nullptr);
+    }
     delete FParametry;
     FParametry = nullptr;
     delete FOperacje;

@@ -34,10 +34,35 @@ void TFOperacje::BMieszajClick()
     Apply(m_model.BMieszajClick());
 }
 
+void TFOperacje::SetChild(const QString &child)
+{
+    if (child == m_child)
+        return;
+    // The puzzle on the board was the other child's: it ends as left, and
+    // the new child begins with a puzzle of its own.
+    const bool playing = m_model.PuzzleInPlay() != nullptr;
+    Apply(m_model.LeavePuzzle());
+    m_child = child;
+    if (playing) {
+        board();
+        Apply(m_model.NewPuzzle());
+    }
+}
+
+void TFOperacje::NewPuzzle()
+{
+    ui->BPomin->hide();
+    board();
+    Apply(m_model.NewPuzzle());
+}
+
+void TFOperacje::LeavePuzzle() { Apply(m_model.LeavePuzzle()); }
+
 void TFOperacje::closeEvent(QCloseEvent *event)
 {
     // FormClose: the main window goes, and with it the program. The settings
     // window hides with it (its own close goes through "OK", which may refuse).
+    LeavePuzzle();
     emit closing();
     event->accept();
 }

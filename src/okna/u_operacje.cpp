@@ -695,6 +695,12 @@ void TFOperacje::Play(const Answer::Sound &sound)
 
 void TFOperacje::Apply(const Answer &answer)
 {
+    // A guest's puzzles, and those of a game with no children named, are nobody's.
+    if (!m_child.isEmpty())
+        for (PuzzleRecord puzzle : answer.ended) {
+            puzzle.child = m_child;
+            emit puzzleEnded(puzzle);
+        }
     if (answer.newPicture) {
         if (answer.picturePath.isEmpty())
             ui->Image1->clear();
@@ -775,6 +781,9 @@ void TFOperacje::Label1MouseDown(TileLabel *tile, QMouseEvent *event)
 {
     if (!m_model.tileTakesDrag(TileNumber(tile)))
         return;
+    // A finger on a touch screen comes as a mouse that Qt or the system made up.
+    m_model.NoteInput(event->source() == Qt::MouseEventNotSynthesized ? GameModel::Input::Mouse
+                                                                       : GameModel::Input::Touch);
     Apply(m_model.Press(TileNumber(tile)));
     DragAnchor = event->globalPosition().toPoint();
     m_pressAt = DragAnchor;

@@ -150,6 +150,16 @@ public:
     void BPominClick();
     void BMieszajClick();
 
+    // Who is playing; empty for a guest or when no children are named, and
+    // then nothing is recorded.
+    QString Child() const { return m_child; }
+    // Another child: the puzzle on the board ends as left and a new one is dealt.
+    void SetChild(const QString &child);
+    // The puzzle on the board ends as left (the game closing).
+    void LeavePuzzle();
+    // The settings changed the folder: the puzzle ends as left, the next is dealt.
+    void NewPuzzle();
+
     // The file name of the current puzzle's picture (empty when none).
     QString CurrentPictureName() const { return m_model.CurrentPictureName(); }
     // A new picture folder, from the settings window.
@@ -168,6 +178,8 @@ signals:
     void fullScreenToggled(bool full);
     // The window closes, and the program with it.
     void closing();
+    // A puzzle of the child playing ended: for the child's record.
+    void puzzleEnded(const PuzzleRecord &puzzle);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -247,6 +259,7 @@ private:
     bool m_shown = false;
     bool m_maximizedBeforeFullScreen = false;
     bool m_capitals = false;  // as the letters are drawn just now
+    QString m_child;
 };
 
 extern TFOperacje *FOperacje;

@@ -1,5 +1,6 @@
 #include "progressfile.h"
 
+#include "settingsfile.h"
 #include "userfolder.h"
 
 #include <QDir>
@@ -25,6 +26,25 @@ QString DefaultProgressFolder()
 {
     const QString work = UserWorkingFolder();
     return work.isEmpty() ? QString() : work + QStringLiteral("/postepy");
+}
+
+QString ProgressFolderSetting(bool &chosen)
+{
+    QStringList files;
+    if (const QString user = UserSettingsFile(); !user.isEmpty())
+        files << user;
+    files << SystemSettingsFiles();
+    const SettingsRead read = ReadSettingsFiles(files);
+    for (const SettingsLayer &layer : read.layers) {
+        const QString folder = layer.values.value(QStringLiteral("postepy")).trimmed();
+        // A relative folder would follow wherever the game was started from.
+        if (!folder.isEmpty() && QDir::isAbsolutePath(folder)) {
+            chosen = true;
+            return QDir::cleanPath(folder);
+        }
+    }
+    chosen = false;
+    return DefaultProgressFolder();
 }
 
 QString MachineProgressFile(const QString &folder)

@@ -20,6 +20,9 @@ QString MachineName();
 // The records folder when the settings name none:
 // $XDG_DATA_HOME/wyrazogram/postepy.
 QString DefaultProgressFolder();
+// The records folder the settings name (key "postepy", the user's file over
+// the school's, an absolute path), chosen true; else the default one.
+QString ProgressFolderSetting(bool &chosen);
 // The machine's file in folder.
 QString MachineProgressFile(const QString &folder);
 // Where the game leaves, for the workshop's progress view, what kept it from
