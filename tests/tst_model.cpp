@@ -137,6 +137,8 @@ class TestModel : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { SetRandomSeeds([] { return 7u; }); }
+    void puzzleRecord_data();
+    void puzzleRecord();
     void cleanupTestCase() { SetRandomSeeds({}); }
 
     void dealAndStart();
@@ -624,6 +626,92 @@ void TestModel::lastPictureEndsOrStartsAgain()
         QCOMPARE(g.model.CurrentPictureName(), first);
     else
         QCOMPARE(g.model.CurrentPictureName(), second);
+}
+
+void TestModel::puzzleRecord_data()
+{
+    // Moves made on a dealt "ko-za" (recordings of the word, its syllabified
+    // form and its syllables, and zle.wav), then how the puzzle ends.
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<int>("outcome");
+    // blinks, written, spoken, syllabified, clicks, wrong orders
+    QTest::addColumn<QList<int>>("counts");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("solved clean") << QStringList{"solve"} << int(PuzzleRecord::Outcome::Solved)
+                                  << QList<int>{0, 0, 0, 0, 0, 0} << "mysz";
+    QTest::newRow("every hint once, twice the word") << QStringList{"blink", "written", "written", "written", "speak", "speak", "syllabify", "solve"}
+        << int(PuzzleRecord::Outcome::Solved) << QList<int>{1, 2, 2, 1, 0, 0} << "mysz";
+    QTest::newRow("a syllable clicked, a wrong order, by touch") << QStringList{"touch", "click", "wrong", "solve"}
+        << int(PuzzleRecord::Outcome::Solved) << QList<int>{0, 0, 0, 0, 1, 1} << "mysz+dotyk";
+    QTest::newRow("the word heard after solving is no hint") << QStringList{"solve", "speak", "written"}
+        << int(PuzzleRecord::Outcome::Solved) << QList<int>{0, 0, 0, 0, 0, 0} << "mysz";
+    QTest::newRow("keys choose and speak: no click") << QStringList{"right", "right", "skip"}
+        << int(PuzzleRecord::Outcome::Skipped) << QList<int>{0, 0, 0, 0, 0, 0} << "klawiatura";
+    QTest::newRow("shuffled away") << QStringList{"written", "shuffle"} << int(PuzzleRecord::Outcome::Left)
+                                   << QList<int>{0, 1, 0, 0, 0, 0} << "";
+    QTest::newRow("left for another puzzle") << QStringList{"leave"} << int(PuzzleRecord::Outcome::Left)
+                                             << QList<int>{0, 0, 0, 0, 0, 0} << "";
+}
+
+void TestModel::puzzleRecord()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(int, outcome);
+    QFETCH(QList<int>, counts);
+    QFETCH(QString, input);
+    Game g({QStringLiteral("ko-za.jpg")},
+           {QStringLiteral("w_koza"), QStringLiteral("z_ko-za"), QStringLiteral("s_ko"), QStringLiteral("s_za"),
+            QStringLiteral("zle")});
+    QDateTime now(QDate(2026, 12, 16), QTime(9, 0));
+    g.model.clock = [&now] { return now; };
+    g.model.settings.RBOdNowa = true;
+    g.model.Start();
+    QVERIFY(g.model.PuzzleInPlay());
+    QList<PuzzleRecord> ended;
+    const auto run = [&](const Answer &a) { ended += a.ended; };
+    for (const QString &m : moves) {
+        now = now.addSecs(10);
+        if (m == QLatin1String("solve")) {
+            g.model.NoteInput(GameModel::Input::Mouse);
+            run(g.play({1, 2}));
+        } else if (m == QLatin1String("wrong")) {
+            run(g.play({2, 1}));
+            g.nextX = 20;
+            for (int n : {1, 2})
+                g.model.board.sendHome(g.tile(n));
+        } else if (m == QLatin1String("touch")) {
+            g.model.NoteInput(GameModel::Input::Touch);
+        } else if (m == QLatin1String("click")) {
+            run(g.model.Click(g.tile(1)));
+        } else if (m == QLatin1String("blink")) {
+            run(g.model.BTipForNextLabelClick());
+        } else if (m == QLatin1String("written")) {
+            run(g.model.BPodpowiedzClick());
+        } else if (m == QLatin1String("speak")) {
+            run(g.model.BGrajClick());
+        } else if (m == QLatin1String("syllabify")) {
+            run(g.model.BSylabizujClick());
+        } else if (m == QLatin1String("right")) {
+            run(g.model.BoardKey(GameModel::Key::Right));
+        } else if (m == QLatin1String("skip")) {
+            run(g.model.BPominClick());
+        } else if (m == QLatin1String("shuffle")) {
+            run(g.model.BMieszajClick());
+        } else if (m == QLatin1String("leave")) {
+            run(g.model.NewPuzzle());
+        }
+    }
+    QCOMPARE(ended.size(), 1);
+    const PuzzleRecord &p = ended.first();
+    QCOMPARE(p.word, QStringLiteral("ko-za"));
+    QCOMPARE(int(p.outcome), outcome);
+    QCOMPARE((QList<int>{p.blinks, p.writtenHints, p.spokenWords, p.syllabified, p.syllableClicks, p.wrongOrders}), counts);
+    QCOMPARE(InputName(p), input);
+    QCOMPARE(p.dealt, QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    QVERIFY(p.ended > p.dealt);
+    QCOMPARE(p.clean(), outcome == int(PuzzleRecord::Outcome::Solved) && counts == QList<int>(6, 0));
+    // One record per puzzle: the next one is a puzzle of its own.
+    QVERIFY(g.model.PuzzleInPlay() || outcome == int(PuzzleRecord::Outcome::Solved));
 }
 
 QTEST_GUILESS_MAIN(TestModel)

@@ -83,17 +83,12 @@ void ConnectForms(TFOperacje *game, TFParametry *settings)
     // The child's record: written on a thread of its own, the file opened at
     // the first puzzle a child ends; the game's window owns the writer, which
     // waits a little for the last puzzle when it goes.
-    QObject::connect(game, &TFOperacje::puzzleEnded, game, [game](const PuzzleRecord &puzzle) {
-        auto *writer = game->findChild<ProgressWriter *>(QString(), Qt::FindDirectChildrenOnly);
-        if (!writer) {
-            bool chosen = false;
-            const QString folder = ProgressFolderSetting(chosen);
-            if (folder.isEmpty())
-                return;
-            writer = new ProgressWriter(folder, chosen, game);
-        }
-        writer->record(puzzle);
-    });
+    bool chosen = false;
+    const QString records = ProgressFolderSetting(chosen);
+    if (!records.isEmpty()) {
+        auto *writer = new ProgressWriter(records, chosen, game);
+        QObject::connect(game, &TFOperacje::puzzleEnded, writer, &ProgressWriter::record);
+    }
     QObject::connect(game, &TFOperacje::settingsWanted, settings, [game, settings](QPoint pos) {
         settings->PlaceOnScreen(pos, game->screen());
         settings->exec();

@@ -106,37 +106,41 @@ QString Reason(const QSqlError &e)
 
 } // namespace
 
-bool CreateOrMigrateProgress(QSqlDatabase &db, QString &error)
+QString NewerProgressText() { return QStringLiteral("plik zapisała nowsza wersja gry"); }
+
+bool CreateOrMigrateProgress(QSqlDatabase &db, QString &error, QSqlError *cause)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        error = Reason(q.lastError());
+    const auto failed = [&](const QSqlError &e) {
+        error = Reason(e);
+        if (cause)
+            *cause = e;
         return false;
-    }
+    };
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return failed(q.lastError());
     const int version = q.value(0).toInt();
     if (version == ProgressSchemaVersion)
         return true;
     if (version > ProgressSchemaVersion) {
-        error = QStringLiteral("plik zapisała nowsza wersja gry");
+        error = NewerProgressText();
         return false;
     }
-    if (!db.transaction()) {
-        error = Reason(db.lastError());
-        return false;
-    }
+    if (!db.transaction())
+        return failed(db.lastError());
     for (int step = version; step < ProgressSchemaVersion; ++step) {
         for (const QString &statement : QString::fromUtf8(Steps[step]).split(u';', Qt::SkipEmptyParts)) {
             if (!q.exec(statement)) {
-                error = Reason(q.lastError());
+                const QSqlError e = q.lastError();
                 db.rollback();
-                return false;
+                return failed(e);
             }
         }
     }
     if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(ProgressSchemaVersion)) || !db.commit()) {
-        error = Reason(q.lastError().isValid() ? q.lastError() : db.lastError());
+        const QSqlError e = q.lastError().isValid() ? q.lastError() : db.lastError();
         db.rollback();
-        return false;
+        return failed(e);
     }
     return true;
 }

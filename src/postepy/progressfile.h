@@ -5,6 +5,7 @@
 #include <QString>
 
 class QSqlDatabase;
+class QSqlError;
 
 // Each child's record: one SQLite file per machine, "<machine>.sqlite", in
 // the records folder, so that a folder on a school's share collects a class
@@ -37,7 +38,10 @@ QDateTime TimeFromStored(const QString &text);
 // Makes the tables of an empty database or brings an older one up to this
 // version, in one transaction. False with the reason when the file is of a
 // newer version or the change fails.
-bool CreateOrMigrateProgress(QSqlDatabase &db, QString &error);
+// Why a file of a newer version is not written.
+QString NewerProgressText();
+// cause, when given, gets the database's own error.
+bool CreateOrMigrateProgress(QSqlDatabase &db, QString &error, QSqlError *cause = nullptr);
 
 // A database connection to path on this thread, under a name of its own.
 // readOnly opens it for reading only (a reader of the records folder).

@@ -26,7 +26,8 @@ namespace {
 
 // SQLite's primary result codes (the extended ones carry them in the low byte).
 constexpr int SqliteBusy = 5, SqliteLocked = 6, SqliteReadOnly = 8, SqliteIoErr = 10, SqliteCorrupt = 11,
-              SqliteFull = 13, SqliteCantOpen = 14, SqliteNotADb = 26;
+              SqliteFull = 13, SqliteCantOpen = 14, SqliteTooBig = 18, SqliteConstraint = 19,
+              SqliteMismatch = 20, SqliteNotADb = 26;
 
 // Puzzles kept for a file that cannot be written just now.
 constexpr int MaxWaiting = 10000;
@@ -35,7 +36,20 @@ int PrimaryCode(const QSqlError &e)
 {
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
-    return ok ? (code & 0xff) : 0;
+    if (ok && code > 0)
+        return code & 0xff;
+    // Some failures (a commit's) come without the code: SQLite's own words.
+    const QString text = e.databaseText() + u' ' + e.driverText();
+    const struct { const char *words; int code; } known[] = {
+        {"database is locked", SqliteBusy},      {"readonly database", SqliteReadOnly},
+        {"disk I/O error", SqliteIoErr},         {"database or disk is full", SqliteFull},
+        {"file is not a database", SqliteNotADb}, {"malformed", SqliteCorrupt},
+        {"unable to open", SqliteCantOpen},
+    };
+    for (const auto &k : known)
+        if (text.contains(QLatin1String(k.words)))
+            return k.code;
+    return 0;
 }
 
 QString Reason(const QSqlError &e)
@@ -215,32 +229,12 @@ private:
             break;
         }
         m_connection = QStringLiteral("wyrazogram-postepy-%1").arg(quintptr(this));
-        QSqlDatabase db = OpenProgressDatabase(m_file, false, m_connection);
-        QSqlQuery q(db);
-        QSqlError e;
-        if (!db.isOpen())
-            e = db.lastError();
-        else if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-            e = q.lastError();
-        if (!e.isValid()) {
-            q.finish();
-            // synchronous=NORMAL in WAL loses at most the last puzzle at a
-            // power cut, never the file.
-            q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            if (!CreateOrMigrateProgress(db, error)) {
-                e = db.lastError();
-                if (!e.isValid() && error.contains(QStringLiteral("nowsza"))) {
-                    close();
-                    say(QStringLiteral("newer"), text(error));
-                    return false;
-                }
-                // CreateOrMigrate says why in words; the code is in the query's error.
-                QSqlQuery probe(db);
-                if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                    e = probe.lastError();
-                else if (!e.isValid())
-                    e = QSqlError(error, error, QSqlError::StatementError);
-            }
+        bool newer = false;
+        const QSqlError e = setUp(error, newer);
+        if (newer) {
+            close();
+            say(QStringLiteral("newer"), text(error));
+            return false;
         }
         if (!e.isValid())
             return true;
@@ -252,6 +246,27 @@ private:
         fault(e);
         error = Reason(e);
         return false;
+    }
+
+    // The journal, the tables; the connection's handles gone before it may close.
+    QSqlError setUp(QString &error, bool &newer)
+    {
+        QSqlDatabase db = OpenProgressDatabase(m_file, false, m_connection);
+        if (!db.isOpen())
+            return db.lastError();
+        {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+                return q.lastError();
+            // In WAL, NORMAL loses at most the last puzzle at a power cut,
+            // never the file.
+            q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+        QSqlError cause;
+        if (CreateOrMigrateProgress(db, error, &cause))
+            return QSqlError();
+        newer = error == NewerProgressText();
+        return cause.isValid() ? cause : QSqlError(error, error, QSqlError::StatementError);
     }
 
     bool insertRename(const QString &oldName, const QString &newName, QString &error)
@@ -268,60 +283,64 @@ private:
         return false;
     }
 
+    // Each puzzle in a transaction of its own, oldest first; a fault that may
+    // pass keeps the rest for the next puzzle.
     void write()
     {
-        if (m_waiting.isEmpty())
+        while (!m_waiting.isEmpty()) {
+            QString error;
+            if (!open(error))
+                return;
+            const QSqlError e = insert(m_waiting.first());
+            if (!e.isValid()) {
+                m_waiting.removeFirst();
+                // Written again: a later fault is said again.
+                m_said.clear();
+                continue;
+            }
+            const int code = PrimaryCode(e);
+            if (code == SqliteConstraint || code == SqliteMismatch || code == SqliteTooBig) {
+                // This puzzle will never go in; the others still may.
+                m_waiting.removeFirst();
+                fault(e);
+                continue;
+            }
+            close();
+            if (corrupt(e) && setAside())
+                continue;
+            fault(e);
             return;
-        QString error;
-        if (!open(error))
-            return;
+        }
+    }
+
+    QSqlError insert(const PuzzleRecord &p)
+    {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (!db.transaction())
+            return db.lastError();
         QSqlError e;
-        if (!db.transaction()) {
-            e = db.lastError();
-        } else {
+        {
             QSqlQuery q(db);
             q.prepare(QStringLiteral(
                 "INSERT INTO proby (dziecko, wyraz, folder, rozdany, zakonczony, wynik, zle_kolejnosci,"
                 " podp_mruganie, podp_napis, podp_slowo, podp_sylabizacja, klikniecia_sylab, sterowanie, komputer)"
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const PuzzleRecord &p : std::as_const(m_waiting)) {
-                q.addBindValue(p.child);
-                q.addBindValue(p.word);
-                q.addBindValue(p.folder);
-                q.addBindValue(StoredTime(p.dealt));
-                q.addBindValue(StoredTime(p.ended));
-                q.addBindValue(OutcomeName(p.outcome));
-                q.addBindValue(p.wrongOrders);
-                q.addBindValue(p.blinks);
-                q.addBindValue(p.writtenHints);
-                q.addBindValue(p.spokenWords);
-                q.addBindValue(p.syllabified);
-                q.addBindValue(p.syllableClicks);
-                q.addBindValue(InputName(p));
-                q.addBindValue(p.machine);
-                if (!q.exec()) {
-                    e = q.lastError();
-                    break;
-                }
-            }
-            if (!e.isValid() && !db.commit())
-                e = db.lastError();
-            if (e.isValid())
-                db.rollback();
+            // A null text would be stored as NULL.
+            const auto text = [](const QString &t) { return t.isNull() ? QStringLiteral("") : t; };
+            for (const QVariant &v : {QVariant(text(p.child)), QVariant(text(p.word)), QVariant(text(p.folder)),
+                                      QVariant(StoredTime(p.dealt)), QVariant(StoredTime(p.ended)),
+                                      QVariant(OutcomeName(p.outcome)), QVariant(p.wrongOrders), QVariant(p.blinks),
+                                      QVariant(p.writtenHints), QVariant(p.spokenWords), QVariant(p.syllabified),
+                                      QVariant(p.syllableClicks), QVariant(text(InputName(p))), QVariant(text(p.machine))})
+                q.addBindValue(v);
+            if (!q.exec())
+                e = q.lastError();
         }
-        if (!e.isValid()) {
-            m_waiting.clear();
-            // Written again: a later fault is said again.
-            m_said.clear();
-            return;
-        }
-        close();
-        if (corrupt(e) && setAside()) {
-            write();
-            return;
-        }
-        fault(e);
+        if (!e.isValid() && !db.commit())
+            e = db.lastError();
+        if (e.isValid())
+            db.rollback();
+        return e;
     }
 
     QString m_folder;
@@ -380,14 +399,15 @@ ProgressWriter::ProgressWriter(const QString &folder, bool shared, QObject *pare
 
 ProgressWriter::~ProgressWriter()
 {
-    const bool done = finish(3000);
+    // Puzzles a broken file refuses stay unwritten; the thread ends anyway.
+    finish(3000);
     {
         QMutexLocker lock(&m_relay->mutex);
         m_relay->writer = nullptr;
     }
     QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->close(); delete w; }, Qt::QueuedConnection);
     m_thread->quit();
-    if (done && m_thread->wait(2000)) {
+    if (m_thread->wait(3000)) {
         delete m_thread;
     } else {
         // A file system that never answers holds the thread: the program
