@@ -56,6 +56,12 @@ ChildrenDialog::ChildrenDialog(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
         side->addWidget(b);
     }
+    auto *how = new QLabel(QStringLiteral("Aby zmienić imię, zaznacz je na liście, popraw w polu „Imię” i kliknij "
+                                          "„Zmień imię”. Zapisane postępy przejdą na nowe imię."));
+    how->setWordWrap(true);
+    how->setMaximumWidth(200);
+    how->setStyleSheet(QStringLiteral("color: #555;"));
+    side->addWidget(how);
     side->addStretch(1);
     body->addLayout(side);
     outer->addLayout(body, 1);

@@ -50,6 +50,7 @@ ChildChooser::ChildChooser(const QStringList &names, const QFont &letters, bool 
     QStringList sorted = names;
     QCollator polish{QLocale(QLocale::Polish, QLocale::Poland)};
     polish.setCaseSensitivity(Qt::CaseInsensitive);
+    polish.setNumericMode(true);
     std::sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) { return polish.compare(a, b) < 0; });
     const QLocale writing(QLocale::Polish, QLocale::Poland);
     const auto written = [&](const QString &name) { return capitals ? writing.toUpper(name) : name; };
