@@ -185,10 +185,8 @@ bool ChildChooser::eventFilter(QObject *watched, QEvent *event)
         to = at == guest ? std::max(0, guest - 1) : std::max(0, at - m_columns);
         break;
     case Qt::Key_Down:
-        to = at == guest ? guest : std::min(guest, at + m_columns);
-        // The last row's neighbours below are none: "Gość" is.
-        if (at != guest && at + m_columns >= guest)
-            to = guest;
+        // Below the last row, "Gość".
+        to = std::min(guest, at + m_columns);
         break;
     default:
         return false;
