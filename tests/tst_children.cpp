@@ -191,8 +191,8 @@ void TestChildren::layers_data()
     QTest::addColumn<QString>("school");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("warning");  // what the start-up message says; empty: none
-    QTest::newRow("the school's class list") << QString() << QStringLiteral("Ala, Ola, Zoja")
-                                             << QStringList{QStringLiteral("Ala"), QStringLiteral("Ola"), QStringLiteral("Zoja")}
+    QTest::newRow("the school's class list") << QString() << QStringLiteral("Ala, Łucja,Żaneta Ćwik")
+                                             << QStringList{QStringLiteral("Ala"), QStringLiteral("Łucja"), QStringLiteral("Żaneta Ćwik")}
                                              << QString();
     QTest::newRow("the user's over the school's") << QStringLiteral("Jaś, Małgosia") << QStringLiteral("Ala, Ola")
                                                   << QStringList{QStringLiteral("Jaś"), QStringLiteral("Małgosia")}
