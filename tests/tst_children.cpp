@@ -50,6 +50,7 @@ private slots:
     void chosenByKeys_data();
     void chosenByKeys();
     void closedMeansGuest();
+    void fullScreenStaysFull();
     void namedOnTheCommandLine_data();
     void namedOnTheCommandLine();
     void changedFromTheMenu();
@@ -345,6 +346,25 @@ void TestChildren::closedMeansGuest()
     QVERIFY(FOperacje->Child().isEmpty());
     QVERIFY(!FOperacje->CurrentPictureName().isEmpty());
     QCOMPARE(FOperacje->ChildMenu()->title(), QStringLiteral("Gość"));
+}
+
+void TestChildren::fullScreenStaysFull()
+{
+    QVERIFY(WriteFile(m_config->userFile(), "[ustawienia]\npelny_ekran=true\ndzieci=\"Ala, Ola\"\n"));
+    QVERIFY(start());
+    QTRY_VERIFY(FOperacje->isFullScreen());
+    QTRY_VERIFY(chooser() && chooser()->isActiveWindow());
+    // Asked over the middle of the game's screen.
+    const QRect room = FOperacje->screen()->availableGeometry();
+    // (Offscreen, a frame is guessed: a title bar's worth, a pixel a side.)
+    QVERIFY(qAbs(chooser()->frameGeometry().center().x() - room.center().x()) <= 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!chooser());
+    QCOMPARE(FOperacje->Child(), QStringLiteral("Ala"));
+    QVERIFY(!FOperacje->CurrentPictureName().isEmpty());
+    // The first puzzle, dealt after the question, leaves the window as it is.
+    QTest::qWait(100);
+    QVERIFY(FOperacje->isFullScreen());
 }
 
 void TestChildren::namedOnTheCommandLine_data()

@@ -81,15 +81,15 @@ void AskWhoPlays(TFOperacje *game, TFParametry *settings, const QStringList &nam
         if (whenChosen)
             whenChosen();
     });
-    // Placed over the game's window, whole on its screen.
-    const QRect area = game->screen() ? game->screen()->availableGeometry() : QRect();
-    const QPoint centre = game->frameGeometry().center();
-    chooser->adjustSize();
-    MoveWindowFrameInto(chooser, centre - QPoint(chooser->width() / 2, chooser->height() / 2), area,
-                        WindowFrameMargins(chooser));
     // Opened once the game's window is up: shown from inside its first
     // showing, the question would lose the keys to it.
-    QTimer::singleShot(0, chooser, [chooser] {
+    QTimer::singleShot(0, chooser, [chooser, game] {
+        // In the middle of the game's screen, whatever the window's state.
+        const QRect area = game->screen() ? game->screen()->availableGeometry() : QRect();
+        const QMargins frame = WindowFrameMargins(chooser);
+        const QSize outer = chooser->size().grownBy(frame);
+        MoveWindowFrameInto(chooser, area.center() - QPoint(outer.width() / 2, outer.height() / 2),
+                            area, frame);
         chooser->open();
         chooser->raise();
         chooser->activateWindow();

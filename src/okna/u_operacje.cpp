@@ -616,7 +616,10 @@ void TFOperacje::FormShow()
     ui->ltrim->hide();
     SetCaption(ui->LMS, QStringLiteral(" "));
     m_board.spaceWidth = ToDesign(ui->LMS->size()).width();
-    MoveWindowFrame(this, QPoint(10, 10));
+    // After "Kto gra?" the window may be full screen or maximised by now: a
+    // move would take it out of that.
+    if (!isFullScreen() && !isMaximized())
+        MoveWindowFrame(this, QPoint(10, 10));
     board();
     Apply(m_model.Start());
     // The next-puzzle button starts disabled, and no other button holds the focus.
