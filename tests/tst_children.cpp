@@ -380,6 +380,8 @@ void TestChildren::namedOnTheCommandLine_data()
                                        << QStringLiteral("Łucja") << false << QString();
     QTest::newRow("unknown") << QStringLiteral("Ala, Łucja") << QStringList{QStringLiteral("--dziecko"), QStringLiteral("Łucj")}
                              << QString() << true << QStringLiteral("nie ma imienia „Łucj”");
+    QTest::newRow("no name after it") << QStringLiteral("Ala") << QStringList{QStringLiteral("--dziecko"), QStringLiteral("--pelny-ekran")}
+                                      << QString() << true << QStringLiteral("brakuje imienia");
     QTest::newRow("no children named") << QString() << QStringList{QStringLiteral("--dziecko"), QStringLiteral("Ala")}
                                        << QString() << false << QStringLiteral("nie ma listy dzieci");
 }

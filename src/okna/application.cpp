@@ -204,7 +204,10 @@ void ChildFromArguments(const QStringList &arguments)
         const QString &a = arguments.at(i);
         if (a == QLatin1String("--dziecko") || a.startsWith(QLatin1String("--dziecko="))) {
             ChildNamed = true;
-            NamedChild = CleanChildName(a.contains(u'=') ? a.section(u'=', 1) : arguments.value(i + 1));
+            // "--dziecko --pelny-ekran" names no child.
+            const QString next = arguments.value(i + 1);
+            NamedChild = CleanChildName(a.contains(u'=') ? a.section(u'=', 1)
+                                                         : next.startsWith(QLatin1String("--")) ? QString() : next);
         }
     }
 }
