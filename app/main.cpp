@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
         }
         QDir::setCurrent(work);
     }
+    ChildFromArguments(app.arguments());
     if (CreateForms()) {
         FParametry->ApplyFullScreen();
         // For this run only: the settings keep their own choice.

@@ -1,5 +1,6 @@
 #include "workshopwindow.h"
 
+#include "childrendialog.h"
 #include "filechooser.h"
 #include "catalogue.h"
 #include "packcheck.h"
@@ -147,6 +148,10 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     top->addWidget(m_folder, 1);
     top->addWidget(open);
     top->addWidget(m_add);
+    auto *children = new QPushButton(QStringLiteral("Dzieci"));
+    children->setObjectName(QStringLiteral("dzieci"));
+    top->addWidget(children);
+    connect(children, &QPushButton::clicked, this, [this] { ChildrenDialog(this).exec(); });
     outer->addLayout(top);
 
     auto *readOnly = new QHBoxLayout;

@@ -7,10 +7,14 @@
 #include <QLocale>
 #include <QMargins>
 #include <QRect>
+#include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
+#include "childchooser.h"
+#include "childlist.h"
 #include "u_operacje.h"
 #include "u_oprogramie.h"
 #include "u_parametry.h"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #ifdef WYRAZOGRAM_XCB
 #include <xcb/xcb.h>
@@ -58,6 +63,71 @@ void SetUpProgram()
 }
 
 namespace {
+
+// "--dziecko NAME": who plays, asked for on the command line.
+bool ChildNamed = false;
+QString NamedChild;
+
+// "Kto gra?" over the game's window; whenChosen runs once it is answered
+// (or closed: a guest at the start, no change later).
+void AskWhoPlays(TFOperacje *game, TFParametry *settings, const QStringList &names,
+                 const std::function<void()> &whenChosen)
+{
+    auto *chooser = new ChildChooser(names, settings->LetterFace(), settings->Settings().CBWielkie, game->Child(), game);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setWindowModality(Qt::WindowModal);
+    QObject::connect(chooser, &ChildChooser::chosen, game, [game](const QString &child) { game->SetChild(child); });
+    QObject::connect(chooser, &QDialog::finished, game, [whenChosen](int) {
+        if (whenChosen)
+            whenChosen();
+    });
+    // Opened once the game's window is up: shown from inside its first
+    // showing, the question would lose the keys to it.
+    QTimer::singleShot(0, chooser, [chooser, game] {
+        // In the middle of the game's screen, whatever the window's state.
+        const QRect area = game->screen() ? game->screen()->availableGeometry() : QRect();
+        const QMargins frame = WindowFrameMargins(chooser);
+        const QSize outer = chooser->size().grownBy(frame);
+        MoveWindowFrameInto(chooser, area.center() - QPoint(outer.width() / 2, outer.height() / 2),
+                            area, frame);
+        chooser->open();
+        chooser->raise();
+        chooser->activateWindow();
+    });
+}
+
+// Who plays, once the game can start: the child named on the command line,
+// or the one "Kto gra?" is answered with; nobody when no children are named.
+void StartWithChild(TFOperacje *game, TFParametry *settings, const std::function<void()> &start)
+{
+    const QStringList names = ReadChildrenSetting().names;
+    game->ShowChildMenu(!names.isEmpty());
+    if (ChildNamed) {
+        if (names.isEmpty()) {
+            platform().messageBox(QStringLiteral("Podano, kto gra (--dziecko), ale w ustawieniach nie ma listy dzieci, "
+                                                 "więc gra niczego nie zapisuje. Dzieci dopisuje się w pracowni "
+                                                 "rodzica (przycisk „Dzieci”)."),
+                                  QStringLiteral("Wyrazogram"), Platform::MbInformation);
+            start();
+            return;
+        }
+        const int at = FindChild(names, NamedChild);
+        if (at >= 0) {
+            game->SetChild(names.at(at));
+            start();
+            return;
+        }
+        platform().messageBox(NamedChild.isEmpty()
+                                  ? QStringLiteral("Po --dziecko brakuje imienia. Wybierz, kto gra.")
+                                  : QStringLiteral("Na liście dzieci nie ma imienia „%1”. Wybierz, kto gra.").arg(NamedChild),
+                              QStringLiteral("Wyrazogram"), Platform::MbWarning);
+    }
+    if (names.isEmpty()) {
+        start();
+        return;
+    }
+    AskWhoPlays(game, settings, names, start);
+}
 
 // The two windows hear each other only through the settings and signals.
 void ConnectForms(TFOperacje *game, TFParametry *settings)
@@ -105,12 +175,37 @@ void ConnectForms(TFOperacje *game, TFParametry *settings)
         }
         settings->ReportIgnoredSettings();
         game->SetSettings(settings->Settings());
-        game->FormShow();
-        settings->ApplyToBoard();
+        // The first puzzle is dealt once it is known whose it is.
+        StartWithChild(game, settings, [game, settings] {
+            game->FormShow();
+            settings->ApplyToBoard();
+        });
+    });
+    // Another child: the puzzle on the board ends as left, and a new one is
+    // dealt for the child chosen. The list as the workshop has it now.
+    QObject::connect(game, &TFOperacje::childChangeWanted, settings, [game, settings] {
+        const QStringList names = ReadChildrenSetting().names;
+        AskWhoPlays(game, settings, names, {});
     });
 }
 
 } // namespace
+
+void ChildFromArguments(const QStringList &arguments)
+{
+    ChildNamed = false;
+    NamedChild.clear();
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--dziecko") || a.startsWith(QLatin1String("--dziecko="))) {
+            ChildNamed = true;
+            // "--dziecko --pelny-ekran" names no child.
+            const QString next = arguments.value(i + 1);
+            NamedChild = CleanChildName(a.contains(u'=') ? a.section(u'=', 1)
+                                                         : next.startsWith(QLatin1String("--")) ? QString() : next);
+        }
+    }
+}
 
 bool CreateForms()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What every program of ours does once its application object exists and
 // before it makes a window: font substitutions and Qt's own texts in Polish.
@@ -10,6 +11,10 @@ void SetUpProgram();
 // Creates the three windows in their order: main window, settings window,
 // about window. False when the main window's creation ended the program.
 bool CreateForms();
+// "--dziecko NAME" (or "--dziecko=NAME") among the program's arguments: the
+// child who plays, chosen without "Kto gra?" when the name is on the list
+// (letter case aside). Before the main window is first shown.
+void ChildFromArguments(const QStringList &arguments);
 void DestroyForms();
 
 class QWidget;

@@ -4,7 +4,9 @@
 #include "u_operacje.h"
 #include "ui_operacje.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 void TFOperacje::ResetBoard()
 {
@@ -43,6 +45,7 @@ void TFOperacje::SetChild(const QString &child)
     const bool playing = m_model.PuzzleInPlay() != nullptr;
     Apply(m_model.LeavePuzzle());
     m_child = child;
+    ShowChildMenu(m_childMenu->menuAction()->isVisible());
     if (playing) {
         board();
         Apply(m_model.NewPuzzle());

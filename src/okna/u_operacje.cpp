@@ -1,4 +1,5 @@
 #include "u_operacje.h"
+#include "childlist.h"
 #include "ui_operacje.h"
 
 #include "application.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -105,6 +107,13 @@ TFOperacje::TFOperacje(QWidget *parent)
     connect(ui->BMieszaj, &QPushButton::clicked, this, &TFOperacje::BMieszajClick);
     connect(ui->Parametry, &QAction::triggered, this, &TFOperacje::ParametryClick);
     connect(ui->OProgramie, &QAction::triggered, this, &TFOperacje::OProgramieClick);
+    // After the form's items, which keep their places.
+    m_childMenu = menuBar()->addMenu(QString());
+    m_childMenu->setObjectName(QStringLiteral("KtoGraMenu"));
+    QAction *change = m_childMenu->addAction(QStringLiteral("Zmień dziecko…"));
+    change->setObjectName(QStringLiteral("ZmienDziecko"));
+    connect(change, &QAction::triggered, this, &TFOperacje::childChangeWanted);
+    m_childMenu->menuAction()->setVisible(false);
 
     FormCreate();
 }
@@ -607,7 +616,10 @@ void TFOperacje::FormShow()
     ui->ltrim->hide();
     SetCaption(ui->LMS, QStringLiteral(" "));
     m_board.spaceWidth = ToDesign(ui->LMS->size()).width();
-    MoveWindowFrame(this, QPoint(10, 10));
+    // After "Kto gra?" the window may be full screen or maximised by now: a
+    // move would take it out of that.
+    if (!isFullScreen() && !isMaximized())
+        MoveWindowFrame(this, QPoint(10, 10));
     board();
     Apply(m_model.Start());
     // The next-puzzle button starts disabled, and no other button holds the focus.
@@ -636,6 +648,14 @@ void TFOperacje::WordLengthChanged()
 {
     board();
     Apply(m_model.WordLengthChanged());
+}
+
+void TFOperacje::ShowChildMenu(bool shown)
+{
+    const QString who = m_child.isEmpty() ? GuestName : m_child;
+    m_childMenu->setTitle(QString(who).replace(u'&', QStringLiteral("&&")));
+    m_childMenu->menuAction()->setVisible(shown);
+    ShowCaptionStrip();
 }
 
 void TFOperacje::TimerOpozniaczTimer() { Player->PlayNow(); }

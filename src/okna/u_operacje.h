@@ -18,6 +18,7 @@ class FocusMark;
 class PackLayout;
 class TMediaPlayerSki;
 class QLabel;
+class QMenu;
 class QKeyEvent;
 class QMouseEvent;
 class QTimer;
@@ -155,6 +156,10 @@ public:
     QString Child() const { return m_child; }
     // Another child: the puzzle on the board ends as left and a new one is dealt.
     void SetChild(const QString &child);
+    // Who plays, in the menu right of "o programie": the child's name, or
+    // "Gość", over "Zmień dziecko…"; shown only when children are named.
+    void ShowChildMenu(bool shown);
+    QMenu *ChildMenu() const { return m_childMenu; }
     // The puzzle on the board ends as left (the game closing).
     void LeavePuzzle();
     // The settings changed the folder: the puzzle ends as left, the next is dealt.
@@ -178,6 +183,8 @@ signals:
     void fullScreenToggled(bool full);
     // The window closes, and the program with it.
     void closing();
+    // "Zmień dziecko…" in the menu.
+    void childChangeWanted();
     // A puzzle of the child playing ended: for the child's record.
     void puzzleEnded(const PuzzleRecord &puzzle);
 
@@ -260,6 +267,7 @@ private:
     bool m_maximizedBeforeFullScreen = false;
     bool m_capitals = false;  // as the letters are drawn just now
     QString m_child;
+    QMenu *m_childMenu = nullptr;
 };
 
 extern TFOperacje *FOperacje;

@@ -9,6 +9,7 @@
 #include "application.h"
 #include "platform.h"
 #include "puzzlechoice.h"
+#include "childlist.h"
 #include "settingsfile.h"
 #include "wordname.h"
 
@@ -462,6 +463,22 @@ QList<QRadioButton *> TFParametry::FaceButtons() const
     return {ui->RBDefault, ui->RBArial, ui->RBArialBlack, ui->RBCenturyGothic, ui->RBVerdana};
 }
 
+QFont TFParametry::FaceOf(const QRadioButton *button) const
+{
+    QFont face(button == ui->RBDefault ? QApplication::font().family() : button->text());
+    // The letters are bold; "Arial Black" is a face of its own weight.
+    face.setWeight(button == ui->RBArialBlack ? QFont::Black : QFont::Bold);
+    return face;
+}
+
+QFont TFParametry::LetterFace() const
+{
+    for (QRadioButton *b : FaceButtons())
+        if (b->isChecked())
+            return FaceOf(b);
+    return FaceOf(ui->RBDefault);
+}
+
 void TFParametry::RBDefaultChange(QObject *sender)
 {
     // The face in force is always the checked button's.
@@ -473,9 +490,9 @@ void TFParametry::RBDefaultChange(QObject *sender)
     }
     if (!button)
         return;
-    const QString family = button == ui->RBDefault ? QApplication::font().family() : button->text();
-    // The letters are bold; "Arial Black" is a face of its own weight.
-    const QFont::Weight weight = button == ui->RBArialBlack ? QFont::Black : QFont::Bold;
+    const QFont face = FaceOf(button);
+    const QString family = face.family();
+    const QFont::Weight weight = face.weight();
     ChangeSample([&](QFont &font) {
         font.setFamily(family);
         font.setWeight(weight);
@@ -585,6 +602,22 @@ QString Allowed(QStringList values)
     return QStringLiteral("dozwolone: ") + values.join(QStringLiteral(", ")) + QStringLiteral(" lub ") + last;
 }
 
+// A key the window only carries over, as the files hold it right now (the
+// workshop may have changed it since the start): the user's file first,
+// then the school's, the first value check takes.
+QString ValueOnDisk(const QString &key, const std::function<QString(const QString &)> &check)
+{
+    QStringList files = SystemSettingsFiles();
+    if (const QString own = UserSettingsFile(); !own.isEmpty())
+        files.prepend(own);
+    for (const SettingsLayer &layer : ReadSettingsFiles(files).layers) {
+        const QString value = layer.values.value(key).trimmed();
+        if (layer.values.contains(key) && check(value).isEmpty())
+            return value;
+    }
+    return QString();
+}
+
 } // namespace
 
 QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
@@ -664,6 +697,21 @@ QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
                                                 {QStringLiteral("srednie"), ui->RBMedium},
                                                 {QStringLiteral("duze"), ui->RBBig}})
          << onOff(QStringLiteral("wielkie_litery"), ui->CBWielkie);
+    // The children are named in the workshop, and the records folder is a
+    // school's choice: this window shows neither, and keeps both as they are.
+    const auto kept = [](const QString &name, const std::function<QString(const QString &)> &check) {
+        return SettingKey{name, [name, check] { return ValueOnDisk(name, check); }, check, [](const QString &) {}, true};
+    };
+    keys << kept(QStringLiteral("dzieci"),
+                 [](const QString &text) {
+                     QString problem;
+                     ChildrenFromText(text, &problem);
+                     return problem;
+                 })
+         << kept(QStringLiteral("postepy"), [](const QString &text) {
+                return text.isEmpty() || QDir::isAbsolutePath(text) ? QString()
+                                                                    : QStringLiteral("potrzebna pełna ścieżka folderu");
+            });
     return keys;
 }
 
@@ -744,6 +792,8 @@ bool SameValue(const QString &key, const QString &a, const QString &b)
         };
         return clean(a) == clean(b);
     }
+    if (key == QLatin1String("dzieci"))
+        return ChildrenFromText(a) == ChildrenFromText(b);
     // "05" in a school's file is the 5 the window shows.
     bool aNumber = false, bNumber = false;
     const int x = a.toInt(&aNumber), y = b.toInt(&bNumber);
@@ -755,8 +805,8 @@ bool SameValue(const QString &key, const QString &a, const QString &b)
 void TFParametry::LoadSettings()
 {
     m_builtIn.clear();
-    for (const auto &[key, value] : CurrentValues())
-        m_builtIn.insert(key, value);
+    for (const SettingKey &key : SettingKeys())
+        m_builtIn.insert(key.name, key.kept ? QString() : key.get());
     m_schoolValues.clear();
 
     const QString own = UserSettingsFile();

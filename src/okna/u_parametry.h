@@ -69,6 +69,8 @@ public:
     // Letter size and face of the tiles, applied to the board at once.
     void RBSmallClick(QObject *sender);
     void RBDefaultChange(QObject *sender);
+    // The letters' face (family and weight) as the settings have it.
+    QFont LetterFace() const;
     // Writes the colour of the checked colour button into color; keeps it when none is.
     void ApplyHoverColor(QColor &color) const;
 
@@ -142,6 +144,8 @@ private:
         std::function<QString(const QString &)> check;
         // Takes a text that passed the check.
         std::function<void(const QString &)> apply;
+        // Not the window's: get() reads the files as they are now.
+        bool kept = false;
     };
     QList<SettingKey> SettingKeys() const;
     // The folder a file names, when the game can play from it; else why not.
@@ -152,6 +156,7 @@ private:
     bool WordLengthRefused();
     void ShowPictureCount();
     QList<QRadioButton *> FaceButtons() const;
+    QFont FaceOf(const QRadioButton *button) const;
     // The sample letter shows the board's letters as they now are.
     void ChangeSample(const std::function<void(QFont &)> &change);
     void PushSettings();
