@@ -5,6 +5,7 @@
 #include "packcheck.h"
 #include "packlayout.h"
 #include "platform.h"
+#include "progressview.h"
 #include "userfolder.h"
 #include "wordfiles.h"
 #include "worddialog.h"
@@ -147,6 +148,9 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     top->addWidget(m_folder, 1);
     top->addWidget(open);
     top->addWidget(m_add);
+    auto *progress = new QPushButton(QStringLiteral("Postępy dzieci"));
+    progress->setObjectName(QStringLiteral("postepyDzieci"));
+    top->addWidget(progress);
     outer->addLayout(top);
 
     auto *readOnly = new QHBoxLayout;
@@ -227,6 +231,17 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
 
     connect(open, &QPushButton::clicked, this, &WorkshopWindow::chooseFolder);
     connect(m_add, &QPushButton::clicked, this, &WorkshopWindow::addWord);
+    connect(progress, &QPushButton::clicked, this, [this] {
+        // One window, brought up again when already open.
+        auto *view = findChild<ProgressView *>();
+        if (!view) {
+            view = new ProgressView(ConfiguredProgressFolder(), this);
+            view->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        view->show();
+        view->raise();
+        view->activateWindow();
+    });
     connect(m_allowChanges, &QPushButton::clicked, this, &WorkshopWindow::allowChanges);
     connect(m_removeUnused, &QPushButton::clicked, this, &WorkshopWindow::removeUnused);
     connect(m_record, &QPushButton::clicked, this, &WorkshopWindow::editRecordings);
