@@ -54,6 +54,7 @@ QTableView *table(QAbstractItemModel *model, const QString &name)
     view->setObjectName(name);
     view->setModel(model);
     view->setSortingEnabled(true);
+    view->sortByColumn(0, Qt::AscendingOrder);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setAlternatingRowColors(true);
@@ -143,6 +144,8 @@ ProgressView::ProgressView(const QString &folder, QWidget *parent)
                                              QStringLiteral("Ostatnio"), QStringLiteral("Do ćwiczenia")});
     m_classSorted = new QSortFilterProxyModel(this);
     m_classSorted->setSourceModel(m_classModel);
+    // Names in the order of the parent's language: Łucja before Maja.
+    m_classSorted->setSortLocaleAware(true);
     m_classTable = table(m_classSorted, QStringLiteral("klasa"));
     m_classTable->setToolTip(QStringLiteral("Dwuklik pokazuje postępy dziecka."));
     m_tabs->addTab(m_classTable, QStringLiteral("Klasa"));
@@ -197,6 +200,7 @@ ProgressView::ProgressView(const QString &folder, QWidget *parent)
     m_wordModel->setHorizontalHeaderLabels(WordTableHeader().mid(1));
     m_wordSorted = new QSortFilterProxyModel(this);
     m_wordSorted->setSourceModel(m_wordModel);
+    m_wordSorted->setSortLocaleAware(true);
     m_wordTable = table(m_wordSorted, QStringLiteral("wyrazy"));
     right->addWidget(m_wordTable, 1);
     m_save = new QPushButton(QStringLiteral("Zapisz jako CSV…"));
