@@ -343,7 +343,8 @@ void ProgressView::fillChild()
                         .arg(first.toString(QStringLiteral("d.MM")), c->lastDay.toString(QStringLiteral("d.MM.yyyy"))));
     auto *days = new QDateTimeAxis;
     days->setFormat(QStringLiteral("d.MM"));
-    days->setTickCount(9);
+    // Every other week: more labels than that do not fit a small window.
+    days->setTickCount(5);
     days->setRange(first.startOfDay(), c->lastDay.startOfDay().addDays(1));
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);

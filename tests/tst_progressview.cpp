@@ -299,6 +299,7 @@ void TestProgressView::workshopOpensIt()
     QCOMPARE(view->folder(), m_records.path());
     QTRY_VERIFY_WITH_TIMEOUT(view->isLoaded(), 10000);
     QCOMPARE(view->summary().children.size(), 3);
+    QCOMPARE(column(view->classTable(), 0), (QStringList{QStringLiteral("Ela"), QStringLiteral("Kuba"), QStringLiteral("Ola")}));
     // Again: the same window.
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(workshop.findChildren<ProgressView *>().size(), 1);
