@@ -235,8 +235,10 @@ int main(int argc, char *argv[])
             }
         }
         writer.finish(30000);
-        std::printf("record() on the calling thread: median %.1f us, max %.1f us of %zu\n", median(calls),
-                    *std::max_element(calls.begin(), calls.end()), calls.size());
+        std::vector<double> sorted = calls;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("record() on the calling thread: median %.1f us, 99th percentile %.1f us, max %.1f us of %zu\n",
+                    median(calls), sorted[sorted.size() * 99 / 100], sorted.back(), calls.size());
         std::printf("one puzzle written (handed in until on disk): median %.2f ms, max %.2f ms of %zu\n",
                     median(writes), *std::max_element(writes.begin(), writes.end()), writes.size());
     }

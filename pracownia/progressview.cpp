@@ -296,8 +296,11 @@ void ProgressView::fillChild()
     m_wordModel->setRowCount(0);
     auto *chart = m_chart->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // Taken off the chart, an axis is ours to delete.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     m_save->setEnabled(c != nullptr);
     if (!c) {
         for (QLabel *l : {m_days, m_minutes, m_solved, m_known})

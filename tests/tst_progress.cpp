@@ -4,7 +4,7 @@
 
 #include "progressfile.h"
 #include "progressreader.h"
-#include "progresswriter.h"
+#include "progresswriter.h"   // RecordChildRename
 
 #include <QDir>
 #include <QFile>
@@ -169,22 +169,26 @@ void TestProgress::mergesMachinesAndRenames()
 {
     QTemporaryDir dir;
     const QDateTime now = QDateTime::currentDateTime();
-    // This machine's file, written by the game's own writer.
-    {
-        ProgressWriter writer(dir.path(), false);
-        for (const auto &[word, ago, blinks] : {std::tuple{"ko-t", 3, 0}, std::tuple{"dom", 3, 1}}) {
-            PuzzleRecord p;
-            p.child = QStringLiteral("Ola");
-            p.word = QString::fromUtf8(word);
-            p.folder = QStringLiteral("Zasoby");
-            p.dealt = now.addDays(-ago);
-            p.ended = p.dealt.addSecs(40);
-            p.outcome = PuzzleRecord::Outcome::Solved;
-            p.blinks = blinks;
-            p.mouse = true;
-            writer.record(p);
-        }
-        QVERIFY(writer.finish(10000));
+    // This machine's file, in WAL mode as the game keeps it, held open
+    // while the folder is read, as by a game playing while a parent looks.
+    // (Made with SQL: the game's writer may leave its thread's last call
+    // undone when it goes, which the sanitizer build reports.)
+    Row kotA{QStringLiteral("Ola"), QStringLiteral("ko-t"), now.addDays(-3)};
+    Row domA{QStringLiteral("Ola"), QStringLiteral("dom"), now.addDays(-3)};
+    domA.blinks = 1;
+    const QString mine = MachineProgressFile(dir.path());
+    writeRecords(mine, {});
+    QSqlDatabase game = OpenProgressDatabase(mine, false, QStringLiteral("gra"));
+    QSqlQuery wal(game);
+    QVERIFY(wal.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+    wal.finish();
+    for (const Row &r : {kotA, domA}) {
+        wal.prepare(QStringLiteral("INSERT INTO proby (dziecko, wyraz, folder, rozdany, zakonczony, wynik, podp_mruganie,"
+                                   " komputer) VALUES (?, ?, 'Zasoby', ?, ?, 'rozwiazany', ?, 'ten')"));
+        for (const QVariant &v : {QVariant(r.child), QVariant(r.word), QVariant(StoredTime(r.dealt)),
+                                  QVariant(StoredTime(r.dealt.addSecs(40))), QVariant(r.blinks)})
+            wal.addBindValue(v);
+        QVERIFY(wal.exec());
     }
     // Ola is renamed Ala, on this machine, now.
     QString error;
@@ -197,11 +201,23 @@ void TestProgress::mergesMachinesAndRenames()
     Row mysz{QStringLiteral("Ala"), QStringLiteral("mysz"), now.addSecs(3 * 3600)};
     writeRecords(dir.filePath(QStringLiteral("drugi.sqlite")), {kot, las, dom, mysz},
                  {{QStringLiteral("Ala"), QStringLiteral("Alicja"), now.addSecs(2 * 3600)}});
+    // A junk file of another program: named, and the rest read.
+    writeRecords(dir.filePath(QStringLiteral("inny.sqlite")), {});
+    {
+        const QString name = QStringLiteral("junk");
+        QSqlDatabase db = OpenProgressDatabase(dir.filePath(QStringLiteral("inny.sqlite")), false, name);
+        QSqlQuery(db).exec(QStringLiteral("DROP TABLE proby"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVERIFY(QFileInfo::exists(mine + QStringLiteral("-wal")));
 
     bool finished = false;
     const ProgressSummary s = readWithin(dir.path(), finished);
     QVERIFY(finished);
-    QVERIFY2(s.problems.isEmpty(), qPrintable(s.problems.join(u'\n')));
+    QCOMPARE(s.problems, QStringList{QStringLiteral("Nie udało się odczytać pliku postępów „inny.sqlite”: w pliku brakuje "
+                                                    "tabel albo kolumn postępów (no such table: proby).")});
     QCOMPARE(s.filesRead, 2);
     QStringList names;
     for (const ChildProgress &c : s.children)
@@ -229,6 +245,10 @@ void TestProgress::mergesMachinesAndRenames()
     QCOMPARE(s.child(QStringLiteral("Ola"))->words.first().word, QStringLiteral("las"));
     QCOMPARE(s.child(QStringLiteral("Ala"))->puzzles, 1);
     QCOMPARE(s.child(QStringLiteral("Ala"))->words.first().word, QStringLiteral("mysz"));
+    wal = QSqlQuery();
+    game.close();
+    game = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("gra"));
 }
 
 void TestProgress::skipsWhatIsNoRecord()

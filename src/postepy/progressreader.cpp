@@ -38,7 +38,11 @@ QString Reason(const QSqlError &e)
         return QStringLiteral("plik jest zajęty przez inny program");
     if (ok && code == SqliteCantOpen)
         return QStringLiteral("nie można otworzyć pliku");
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    // A file of another program, or a game that dropped a column.
+    if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")))
+        return QStringLiteral("w pliku brakuje tabel albo kolumn postępów (%1)").arg(text);
+    return text;
 }
 
 struct Rename
