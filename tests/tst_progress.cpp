@@ -29,6 +29,8 @@ struct Row
     QString outcome = QStringLiteral("rozwiazany");
     int seconds = 30;
     int wrong = 0, blinks = 0, written = 0, spoken = 0, syllabified = 0, clicks = 0;
+    // The times as another machine's clock wrote them, when given.
+    QString dealtText, endedText;
 };
 
 struct NameChange
@@ -59,8 +61,10 @@ void writeRecords(const QString &path, const QList<Row> &rows, const QList<NameC
             " VALUES (?, ?, 'Zasoby', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'mysz', ?)"));
         for (const Row &r : rows) {
             for (const QVariant &v :
-                 {QVariant(r.child), QVariant(r.word), QVariant(StoredTime(r.dealt)),
-                  QVariant(StoredTime(r.dealt.addSecs(r.seconds))), QVariant(r.outcome), QVariant(r.wrong),
+                 {QVariant(r.child), QVariant(r.word),
+                  QVariant(r.dealtText.isEmpty() ? StoredTime(r.dealt) : r.dealtText),
+                  QVariant(r.endedText.isEmpty() ? StoredTime(r.dealt.addSecs(r.seconds)) : r.endedText),
+                  QVariant(r.outcome), QVariant(r.wrong),
                   QVariant(r.blinks), QVariant(r.written), QVariant(r.spoken), QVariant(r.syllabified),
                   QVariant(r.clicks), QVariant(QFileInfo(path).baseName())})
                 q.addBindValue(v);
@@ -146,6 +150,7 @@ private slots:
     void knownWord_data();
     void knownWord();
     void daysTimeAndPractice();
+    void timesWithOffsets();
     void csv_data();
     void csv();
     void exportCsv();
@@ -390,6 +395,37 @@ void TestProgress::daysTimeAndPractice()
     QCOMPARE(dom.wrongOrders, 2);
     QCOMPARE(dom.spokenWords, 2);
     QCOMPARE(dom.syllabified, 1);
+}
+
+void TestProgress::timesWithOffsets()
+{
+    // Three machines, three clocks: the text's order is not the time's.
+    QTemporaryDir dir;
+    const auto at = [](const char *dealt, const char *ended) {
+        Row r{QStringLiteral("Ola"), QStringLiteral("kot"), QDateTime()};
+        r.dealtText = QString::fromLatin1(dealt);
+        r.endedText = QString::fromLatin1(ended);
+        return r;
+    };
+    Row hinted = at("2026-11-02T10:15:00+01:00", "2026-11-02T10:16:00+01:00");   // 09:15 UTC
+    hinted.blinks = 1;
+    const Row first = at("2026-11-02T09:30:00Z", "2026-11-02T09:31:40Z");            // 09:30 UTC
+    const Row second = at("2026-11-02T08:00:00-02:00", "2026-11-02T08:02:00-02:00"); // 10:00 UTC
+    // Late in the evening on a clock west of Greenwich: 2 November there,
+    // over midnight.
+    const Row late = at("2026-11-02T23:59:00-05:00", "2026-11-03T00:01:30-05:00");
+    writeRecords(dir.filePath(QStringLiteral("a.sqlite")), {hinted});
+    writeRecords(dir.filePath(QStringLiteral("b.sqlite")), {first});
+    writeRecords(dir.filePath(QStringLiteral("c.sqlite")), {second, late});
+    const ProgressSummary s = ReadProgress(dir.path());
+    QVERIFY2(s.problems.isEmpty(), qPrintable(s.problems.join(u'\n')));
+    const ChildProgress &ola = s.children.first();
+    // The last two in time were read alone; the hinted one came before.
+    QVERIFY(ola.words.first().known);
+    QCOMPARE(ola.days, 1);
+    QCOMPARE(ola.perDay.first().day, QDate(2026, 11, 2));
+    QCOMPARE(ola.perDay.first().solved, 4);
+    QCOMPARE(ola.seconds, 60 + 100 + 120 + 150);
 }
 
 void TestProgress::csv_data()

@@ -342,7 +342,8 @@ ProgressSummary ReadProgress(const QString &folder)
     ProgressSummary summary;
     const QDir dir(folder);
     // System: a pipe or a device named like a record is listed, so that it
-    // can be named as skipped.
+    // can be named as skipped. The files the game set aside as corrupt
+    // ("<machine>.sqlite.uszkodzony-<date>") are not "*.sqlite".
     const QStringList names = dir.entryList({QStringLiteral("*.sqlite")},
                                             QDir::Files | QDir::System | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
                                             QDir::Name);
@@ -350,9 +351,6 @@ ProgressSummary ReadProgress(const QString &folder)
     QList<Rename> renames;
     for (const QString &file : names) {
         const QString path = dir.filePath(file);
-        // Set aside by the game as corrupt: kept for a person to look at.
-        if (file.contains(QLatin1String(".uszkodzony-")))
-            continue;
         // Opening a pipe waits for a writer, for ever.
         if (!QFileInfo(path).isFile()) {
             summary.problems << QStringLiteral("„%1” nie jest zwykłym plikiem; pominięto go.").arg(file);
