@@ -81,7 +81,8 @@ ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisu
 postepy     wypisuje postępy dzieci zapisane przez grę: dla każdego dziecka
             i wyrazu, ile razy go dostało, ułożyło i pominęło, złe kolejności,
             podpowiedzi każdego rodzaju i czy czyta go bez pomocy („umie”:
-            dwa ostatnie ułożenia bez podpowiedzi i bez złej kolejności).
+            dwie ostatnie ułożone albo pominięte układanki tego wyrazu
+            ułożyło bez podpowiedzi i bez złej kolejności).
             --dziecko IMIĘ tylko jedno dziecko; --csv jako CSV (UTF-8,
             przecinki, wiersz nagłówka) do arkusza; --folder POSTĘPY folder
             postępów, domyślnie ten z ustawień gry (postepy) albo:

@@ -327,6 +327,11 @@ void ProgressView::fillChild()
     }
     m_wordTable->setSortingEnabled(true);
 
+    // Puzzles whose times no clock wrote leave no day to chart.
+    if (!c->lastDay.isValid()) {
+        chart->setTitle(QString());
+        return;
+    }
     // Words solved on each of the child's last weeks, a day with none at 0.
     QMap<QDate, int> solved;
     for (const DaySolved &d : c->perDay)

@@ -108,6 +108,7 @@ private slots:
     void chartHasTheDays();
     void savesTheShownTable();
     void problemsShownAndDismissed();
+    void timesNoClockWrote();
     void workshopOpensIt();
     void fitsTheScreen();
 
@@ -274,6 +275,26 @@ void TestProgressView::problemsShownAndDismissed()
     QTest::mouseClick(view.findChild<QPushButton *>(QStringLiteral("usunProblemy")), Qt::LeftButton);
     QVERIFY(!box->isVisible());
     QVERIFY(!QFileInfo::exists(problems));
+}
+
+void TestProgressView::timesNoClockWrote()
+{
+    // A row whose times are no times: counted, with no day to chart.
+    QTemporaryDir records;
+    writeRecords(records.filePath(QStringLiteral("sala.sqlite")), {{QStringLiteral("Ola"), QStringLiteral("kot"), Last}});
+    {
+        QSqlDatabase db = OpenProgressDatabase(records.filePath(QStringLiteral("sala.sqlite")), false, QStringLiteral("zle"));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("UPDATE proby SET rozdany = 'wczoraj', zakonczony = 'dziś'")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("zle"));
+    ProgressView view(records.path());
+    view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 10000);
+    view.showChild(QStringLiteral("Ola"));
+    QCOMPARE(text(view, "dni"), QStringLiteral("0"));
+    QCOMPARE(text(view, "ulozone"), QStringLiteral("1 (różnych: 1)"));
+    QVERIFY(view.chart()->chart()->series().isEmpty());
 }
 
 void TestProgressView::workshopOpensIt()
