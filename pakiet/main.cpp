@@ -3,6 +3,8 @@
 #include "packfill.h"
 #include "packlayout.h"
 #include "packrecording.h"
+#include "progressfile.h"
+#include "progressreader.h"
 #include "recorder.h"
 #include "speech.h"
 #include "syllables.h"
@@ -40,6 +42,7 @@ const char *const Help = R"(Użycie:
   wyrazogram-pakiet nagraj NOWE_NAGRANIE [--sekundy N]
   wyrazogram-pakiet ukryj OBRAZEK [FOLDER]
   wyrazogram-pakiet pokaz OBRAZEK [FOLDER]
+  wyrazogram-pakiet postepy [--dziecko IMIĘ] [--csv] [--folder POSTĘPY]
 
 FOLDER to folder roboczy gry, w którym są foldery Zasoby, Sylaby
 i Sylabizacja; domyślnie folder roboczy zainstalowanej gry:
@@ -75,14 +78,24 @@ ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisu
             go do pliku ukryte.txt w folderze gry; pokaz go przywraca. Plik
             ukryte.txt można też zmieniać w edytorze tekstu: jeden wyraz
             w wierszu.
+postepy     wypisuje postępy dzieci zapisane przez grę: dla każdego dziecka
+            i wyrazu, ile razy go dostało, ułożyło i pominęło, złe kolejności,
+            podpowiedzi każdego rodzaju i czy czyta go bez pomocy („umie”:
+            dwie ostatnie ułożone albo pominięte układanki tego wyrazu
+            ułożyło bez podpowiedzi i bez złej kolejności).
+            --dziecko IMIĘ tylko jedno dziecko; --csv jako CSV (UTF-8,
+            przecinki, wiersz nagłówka) do arkusza; --folder POSTĘPY folder
+            postępów, domyślnie ten z ustawień gry (postepy) albo:
+              %2
 
 Kod wyjścia:
   0  wszystko w porządku (brak nagrań to tylko ostrzeżenie: gra milczy)
   1  sprawdz: jest nazwa odrzucona przez grę, obrazek albo nagranie, którego
      nie da się otworzyć; uzupelnij, wyrownaj, nagraj: któregoś nagrania
-     nie udało się utworzyć (nagraj: także brak mikrofonu)
+     nie udało się utworzyć (nagraj: także brak mikrofonu); postepy:
+     nie ma dziecka o podanym imieniu
   2  błędne wywołanie
-  3  folderu nie ma albo nie jest folderem gry
+  3  folderu nie ma albo nie jest folderem gry (postepy: folderu postępów)
 )";
 
 QTextStream &out()
@@ -116,6 +129,9 @@ struct Arguments
     QStringList positional;
     QString pictures;
     QString seconds;
+    QString child;
+    QString records;
+    bool csv = false;
 };
 
 // An option that takes a value, and what a call without one is told.
@@ -127,16 +143,30 @@ struct ValueOption
 };
 const ValueOption Pictures{u"--obrazki", &Arguments::pictures, u"--obrazki potrzebuje katalogu."};
 const ValueOption Seconds{u"--sekundy", &Arguments::seconds, u"--sekundy potrzebuje liczby sekund."};
+const ValueOption Child{u"--dziecko", &Arguments::child, u"--dziecko potrzebuje imienia dziecka."};
+const ValueOption Records{u"--folder", &Arguments::records, u"--folder potrzebuje folderu postępów."};
+
+// An option that stands alone.
+struct FlagOption
+{
+    const char16_t *name;
+    bool Arguments::*value;
+};
+const FlagOption Csv{u"--csv", &Arguments::csv};
 
 // "--" ends the options: a file may be named "--obrazki" or "-x".
-bool parse(const QStringList &args, const QList<ValueOption> &allowed, Arguments &parsed, QString &error)
+bool parse(const QStringList &args, const QList<ValueOption> &allowed, Arguments &parsed, QString &error,
+           const QList<FlagOption> &flags = {})
 {
     bool options = true;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const auto option = std::find_if(allowed.begin(), allowed.end(), [&](const ValueOption &o) { return a == o.name; });
+        const auto flag = std::find_if(flags.begin(), flags.end(), [&](const FlagOption &o) { return a == o.name; });
         if (options && a == u"--") {
             options = false;
+        } else if (options && flag != flags.end()) {
+            parsed.*(flag->value) = true;
         } else if (options && option != allowed.end()) {
             if (i + 1 >= args.size()) {
                 error = QString::fromUtf16(option->needs);
@@ -436,6 +466,62 @@ int hide(const QString &name, const QString &work, bool hidden)
     return Done;
 }
 
+// The per-word table of the children's records, aligned for a terminal or
+// as CSV for a spreadsheet.
+int progress(const QString &given, const QString &child, bool csv)
+{
+    const QString folder = given.isEmpty() ? ConfiguredProgressFolder() : given;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        err() << "Nie ma folderu postępów: " << PrintableName(native(folder)) << "\n"
+              << "Gra tworzy go, gdy zapisze pierwszą układankę; inny folder wskaże --folder.\n";
+        err().flush();
+        return NoFolder;
+    }
+    const ProgressSummary summary = ReadProgress(folder);
+    for (const QString &p : summary.problems)
+        err() << "UWAGA " << PrintableName(p) << "\n";
+    err().flush();
+    if (!child.isNull() && !summary.child(child)) {
+        QStringList known;
+        for (const ChildProgress &c : summary.children)
+            known << c.name;
+        err() << "Nie ma dziecka „" << PrintableName(child) << "” w postępach (" << PrintableName(native(folder))
+              << ").\nZnane dzieci: "
+              << PrintableName(known.isEmpty() ? QStringLiteral("żadne") : known.join(QStringLiteral(", "))) << "\n";
+        return Problems;
+    }
+    QList<QStringList> rows{WordTableHeader()};
+    for (const ChildProgress &c : summary.children)
+        if (child.isNull() || c.name == child)
+            for (const WordProgress &w : c.words)
+                rows << WordTableCells(c.name, w);
+    if (csv) {
+        out().flush();
+        const QByteArray bytes = CsvText(rows);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+        return Done;
+    }
+    // Columns as wide as their widest cell; numbers to the right.
+    QList<int> width(rows.first().size(), 0);
+    for (QStringList &row : rows)
+        for (int i = 0; i < row.size(); ++i) {
+            row[i] = PrintableName(row[i]);
+            width[i] = std::max(width[i], int(row[i].size()));
+        }
+    for (int r = 0; r < rows.size(); ++r) {
+        QString line;
+        for (int i = 0; i < rows[r].size(); ++i) {
+            const bool right = r > 0 && i >= 2 && i < rows[r].size() - 1;
+            line += (right ? rows[r][i].rightJustified(width[i]) : rows[r][i].leftJustified(width[i]));
+            if (i + 1 < rows[r].size())
+                line += QStringLiteral("  ");
+        }
+        out() << line.trimmed() << "\n";
+    }
+    return Done;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -446,12 +532,19 @@ int main(int argc, char *argv[])
         return usage(QStringLiteral("Brak polecenia."));
     const QString command = args.takeFirst();
     if (command == u"--help" || command == u"-h" || command == u"pomoc") {
-        out() << QString::fromUtf8(Help).arg(native(UserWorkingFolder()));
+        out() << QString::fromUtf8(Help).arg(native(UserWorkingFolder()), native(DefaultProgressFolder()));
         return Done;
     }
     const bool folderCommand = command == u"sprawdz" || command == u"uzupelnij";
     Arguments parsed;
     QString error;
+    if (command == u"postepy") {
+        if (!parse(args, {Child, Records}, parsed, error, {Csv}))
+            return usage(error);
+        if (!parsed.positional.isEmpty())
+            return usage(QStringLiteral("Nieznany argument: ") + parsed.positional.first());
+        return progress(parsed.records, parsed.child, parsed.csv);
+    }
     if (command != u"podziel" && command != u"wyrownaj" && command != u"ukryj" && command != u"pokaz"
         && command != u"nagraj" && !folderCommand)
         return usage(QStringLiteral("Nieznane polecenie: ") + command);

@@ -6,6 +6,7 @@
 #include "packcheck.h"
 #include "packlayout.h"
 #include "platform.h"
+#include "progressview.h"
 #include "userfolder.h"
 #include "wordfiles.h"
 #include "worddialog.h"
@@ -152,6 +153,9 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     children->setObjectName(QStringLiteral("dzieci"));
     top->addWidget(children);
     connect(children, &QPushButton::clicked, this, [this] { ChildrenDialog(this).exec(); });
+    auto *progress = new QPushButton(QStringLiteral("Postępy dzieci"));
+    progress->setObjectName(QStringLiteral("postepyDzieci"));
+    top->addWidget(progress);
     outer->addLayout(top);
 
     auto *readOnly = new QHBoxLayout;
@@ -232,6 +236,17 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
 
     connect(open, &QPushButton::clicked, this, &WorkshopWindow::chooseFolder);
     connect(m_add, &QPushButton::clicked, this, &WorkshopWindow::addWord);
+    connect(progress, &QPushButton::clicked, this, [this] {
+        // One window, brought up again when already open.
+        auto *view = findChild<ProgressView *>();
+        if (!view) {
+            view = new ProgressView(ConfiguredProgressFolder(), this);
+            view->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        view->show();
+        view->raise();
+        view->activateWindow();
+    });
     connect(m_allowChanges, &QPushButton::clicked, this, &WorkshopWindow::allowChanges);
     connect(m_removeUnused, &QPushButton::clicked, this, &WorkshopWindow::removeUnused);
     connect(m_record, &QPushButton::clicked, this, &WorkshopWindow::editRecordings);

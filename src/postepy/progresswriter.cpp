@@ -384,6 +384,8 @@ ProgressWriter::ProgressWriter(const QString &folder, bool shared, QObject *pare
     m_thread->setObjectName(QStringLiteral("postepy"));
     m_worker = new ProgressWorker(folder, m_file, shared);
     m_worker->moveToThread(m_thread);
+    // The connection is the thread's: closed on it, as its last act.
+    connect(m_thread, &QThread::finished, m_worker, [w = m_worker] { w->close(); }, Qt::DirectConnection);
     // The writer may go while its thread still runs (a file system that
     // never answers): what the thread says then goes nowhere.
     m_relay = std::make_shared<Relay>();
@@ -405,9 +407,9 @@ ProgressWriter::~ProgressWriter()
         QMutexLocker lock(&m_relay->mutex);
         m_relay->writer = nullptr;
     }
-    QMetaObject::invokeMethod(m_worker, [w = m_worker] { w->close(); delete w; }, Qt::QueuedConnection);
     m_thread->quit();
     if (m_thread->wait(3000)) {
+        delete m_worker;
         delete m_thread;
     } else {
         // A file system that never answers holds the thread: the program
