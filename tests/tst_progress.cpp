@@ -146,6 +146,7 @@ class TestProgress : public QObject
 private slots:
     void initTestCase();
     void mergesMachinesAndRenames();
+    void oldNameIsNoChildOfItsOwn();
     void skipsWhatIsNoRecord();
     void knownWord_data();
     void knownWord();
@@ -254,6 +255,21 @@ void TestProgress::mergesMachinesAndRenames()
     game.close();
     game = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("gra"));
+}
+
+void TestProgress::oldNameIsNoChildOfItsOwn()
+{
+    // Every puzzle of a name was given to the new one: the old name is gone,
+    // and a name is found whatever its letters' case.
+    QTemporaryDir dir;
+    const QDateTime now = QDateTime::currentDateTime();
+    writeRecords(dir.filePath(QStringLiteral("x.sqlite")), {Row{QStringLiteral("Łucja"), QStringLiteral("ko-t"), now.addDays(-1)}},
+                 {{QStringLiteral("Łucja"), QStringLiteral("Lucyna"), now}});
+    const ProgressSummary s = ReadProgress(dir.path());
+    QCOMPARE(s.children.size(), 1);
+    QCOMPARE(s.children.first().name, QStringLiteral("Lucyna"));
+    QVERIFY(s.child(QStringLiteral("LUCYNA")));
+    QVERIFY(!s.child(QStringLiteral("Łucja")));
 }
 
 void TestProgress::skipsWhatIsNoRecord()

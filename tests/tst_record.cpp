@@ -6,6 +6,8 @@
 
 #include "board.h"
 #include "progressfile.h"
+#include "progressreader.h"
+#include "settingsfile.h"
 #include "progresswriter.h"
 #include "tilelabel.h"
 #include "u_operacje.h"
@@ -93,6 +95,7 @@ private slots:
 
     void puzzlesOfAChildAreItsRows();
     void guestIsNotRecorded();
+    void schoolFolderLeavesNothingBehind();
     void faultsNeverStopTheGame_data();
     void faultsNeverStopTheGame();
 
@@ -221,6 +224,37 @@ void TestRecord::guestIsNotRecorded()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].child, QStringLiteral("Ola"));
     QCOMPARE(rows[0].outcome, QStringLiteral("przerwany"));
+}
+
+// A folder the settings name is a school's share: another account reads
+// the file, and nothing the reader or the writer leaves beside it may stop
+// the machine that writes it.
+void TestRecord::schoolFolderLeavesNothingBehind()
+{
+    QTemporaryDir school;
+    ConfigFolders config;
+    QString error;
+    QVERIFY(WriteSettingsFile(config.schoolFile(), {{QStringLiteral("postepy"), school.path()}}, error));
+    QVERIFY(start());
+    FOperacje->SetChild(QStringLiteral("Ala"));
+    FOperacje->BPominClick();
+    EndGame();
+    const QString file = MachineProgressFile(school.path());
+    const QStringList alone{QFileInfo(file).fileName()};
+    QCOMPARE(QDir(school.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), alone);
+    QCOMPARE(Mode(file), 0644);
+    const ProgressSummary read = ReadProgress(school.path());
+    QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(u'\n')));
+    QVERIFY(read.child(QStringLiteral("ala")));
+    QCOMPARE(QDir(school.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), alone);
+    // Read while the game writes again: still the one file once it is done.
+    QVERIFY(start());
+    FOperacje->SetChild(QStringLiteral("Ala"));
+    FOperacje->BPominClick();
+    QVERIFY(ReadProgress(school.path()).problems.isEmpty());
+    EndGame();
+    QCOMPARE(QDir(school.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), alone);
+    QCOMPARE(ReadRows(file).size(), 4);
 }
 
 void TestRecord::faultsNeverStopTheGame_data()

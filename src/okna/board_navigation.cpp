@@ -42,7 +42,8 @@ void TFOperacje::SetChild(const QString &child)
         return;
     // The puzzle on the board was the other child's: it ends as left, and
     // the new child begins with a puzzle of its own.
-    const bool playing = m_model.PuzzleInPlay() != nullptr;
+    // A word already put together is the old child's too.
+    const bool playing = !m_model.CurrentPictureName().isEmpty();
     Apply(m_model.LeavePuzzle());
     m_child = child;
     ShowChildMenu(m_childMenu->menuAction()->isVisible());

@@ -4,6 +4,8 @@
 #include "userfolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -152,8 +154,19 @@ QSqlDatabase OpenProgressDatabase(const QString &path, bool readOnly, const QStr
     // A busy file (another program writing) is waited on briefly: this runs
     // off the window thread, and a puzzle not written is tried again.
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=500");
-    if (readOnly)
+    if (readOnly) {
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        // A reader leaves nothing beside another's file: a journal file it
+        // made would be its own, and the machine that writes the file could
+        // not write it any more. With no journal beside it, the file is
+        // whole as it stands.
+        if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+            QUrl url = QUrl::fromLocalFile(path);
+            url.setQuery(QStringLiteral("immutable=1"));
+            db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+        }
+    }
     db.setConnectOptions(options);
     db.open();
     return db;

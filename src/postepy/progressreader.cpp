@@ -221,7 +221,9 @@ bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, Sums &sums, QStrin
             lastBytes = bytes;
             name = QString::fromUtf8(bytes);
             lastRenamed = renamed.contains(name);
-            child = &file[name];
+            // A renamed child's old name must not stand as a child of its own.
+            if (!lastRenamed)
+                child = &file[name];
         }
         if (lastRenamed)
             child = &file[FinalName(renames, name, dealt)];
@@ -332,7 +334,7 @@ QString Quoted(const QString &field)
 const ChildProgress *ProgressSummary::child(const QString &name) const
 {
     for (const ChildProgress &c : children)
-        if (c.name == name)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
 }

@@ -226,6 +226,14 @@ private:
             break;
         }
         default:
+            // Opened for reading only, SQLite would make its journal files
+            // beside it with the file's rights, read-only too, and they would
+            // stop the writing after the file is made writable again.
+            if (::faccessat(AT_FDCWD, QFile::encodeName(m_file).constData(), W_OK, AT_EACCESS) != 0) {
+                error = QStringLiteral("readonly");
+                say(QStringLiteral("readonly"), text(QStringLiteral("nie wolno pisać do pliku albo folderu")));
+                return false;
+            }
             break;
         }
         m_connection = QStringLiteral("wyrazogram-postepy-%1").arg(quintptr(this));
@@ -256,11 +264,15 @@ private:
             return db.lastError();
         {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            // WAL's index is shared memory, which a share on the network does
+            // not have, and a reader from another account would have to make
+            // its files: a school's folder keeps the plain journal.
+            if (!q.exec(m_shared ? QStringLiteral("PRAGMA journal_mode=DELETE") : QStringLiteral("PRAGMA journal_mode=WAL")))
                 return q.lastError();
             // In WAL, NORMAL loses at most the last puzzle at a power cut,
             // never the file.
-            q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            if (!m_shared)
+                q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
         QSqlError cause;
         if (CreateOrMigrateProgress(db, error, &cause))
