@@ -344,16 +344,18 @@ void ProgressView::fillChild()
     for (QDate day = first; day <= c->lastDay; day = day.addDays(1)) {
         const int n = solved.value(day);
         most = std::max(most, n);
-        series->append(double(day.startOfDay().addSecs(12 * 3600).toMSecsSinceEpoch()), n);
+        // On its day's tick: a point at noon reads as the next day's.
+        series->append(double(day.startOfDay().toMSecsSinceEpoch()), n);
     }
     chart->addSeries(series);
     chart->setTitle(QStringLiteral("Ułożone wyrazy dziennie, %1 – %2")
                         .arg(first.toString(QStringLiteral("d.MM")), c->lastDay.toString(QStringLiteral("d.MM.yyyy"))));
     auto *days = new QDateTimeAxis;
     days->setFormat(QStringLiteral("d.MM"));
-    // Every other week: more labels than that do not fit a small window.
+    // Every other week, the last day played on the last tick: more labels
+    // than that do not fit a small window.
     days->setTickCount(5);
-    days->setRange(first.startOfDay(), c->lastDay.startOfDay().addDays(1));
+    days->setRange(first.startOfDay(), c->lastDay.startOfDay());
     chart->addAxis(days, Qt::AlignBottom);
     series->attachAxis(days);
     auto *count = new QValueAxis;

@@ -39,8 +39,9 @@ public:
     QTableView *wordTable() const { return m_wordTable; }
     QChartView *chart() const { return m_chart; }
 
-    // Days the chart shows, up to the child's last day.
-    static constexpr int ChartDays = 56;
+    // Days the chart shows, up to the child's last day: eight weeks back
+    // from it, so the two-week ticks fall on days.
+    static constexpr int ChartDays = 57;
 
 public slots:
     void reload();

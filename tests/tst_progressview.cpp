@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScreen>
@@ -208,6 +209,11 @@ void TestProgressView::chartHasTheDays()
     QCOMPARE(solved.size(), ProgressView::ChartDays);
     QCOMPARE(solved.lastKey(), Last);
     QCOMPARE(solved.firstKey(), Last.addDays(1 - ProgressView::ChartDays));
+    // The last day stands on the axis's last tick, not short of the next day's.
+    const auto *axis = qobject_cast<QDateTimeAxis *>(view.chart()->chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    QCOMPARE(axis->max(), Last.startOfDay());
+    QCOMPARE(qint64(points.last().x()), axis->max().toMSecsSinceEpoch());
     QCOMPARE(solved.value(Last.addDays(-9)), 1);
     QCOMPARE(solved.value(Last.addDays(-2)), 2);
     QCOMPARE(solved.value(Last), 0);
