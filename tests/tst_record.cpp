@@ -142,6 +142,9 @@ void TestRecord::cleanup()
 
 bool TestRecord::start()
 {
+    // A test may play two games in a row.
+    delete m_folder;
+    delete m_recorder;
     m_recorder = new RecordingPlatform;
     m_folder = new GameFolder({QStringLiteral("ko-za.jpg"), QStringLiteral("ry-ba.jpg"), QStringLiteral("mo-ty-le.jpg"),
                                QStringLiteral("ko-t.jpg"), QStringLiteral("ża-ba.jpg"), QStringLiteral("lis.jpg"),
