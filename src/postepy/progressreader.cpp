@@ -424,16 +424,9 @@ ProgressSummary ReadProgress(const QString &folder)
 
 QString ConfiguredProgressFolder()
 {
-    QStringList files = SystemSettingsFiles();
-    const QString own = UserSettingsFile();
-    if (!own.isEmpty())
-        files.prepend(own);
-    for (const SettingsLayer &layer : ReadSettingsFiles(files).layers) {
-        const QString folder = layer.values.value(QStringLiteral("postepy")).trimmed();
-        if (!folder.isEmpty())
-            return folder;
-    }
-    return DefaultProgressFolder();
+    // The folder the game writes to, by the game's own rule.
+    bool chosen = false;
+    return ProgressFolderSetting(chosen);
 }
 
 QStringList WordTableHeader()
