@@ -2,7 +2,6 @@
 
 #include "progressfile.h"
 #include "puzzlerecord.h"
-#include "settingsfile.h"
 
 #include <QAtomicInt>
 #include <QCollator>
