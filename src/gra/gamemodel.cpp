@@ -68,6 +68,39 @@ void GameModel::ClosePuzzle(Answer &a, PuzzleRecord::Outcome outcome)
     m_puzzle.outcome = outcome;
     m_puzzle.ended = Now();
     a.ended.append(m_puzzle);
+    if (m_child.isEmpty())
+        return;
+    const PastPuzzle past = PastPuzzleOf(m_puzzle);
+    const bool knew = m_childWords.word(past.word).known;
+    m_playedPast << past;
+    m_childWords.add(past);
+    m_learned = ChoosingForChild() && !knew && m_childWords.word(past.word).known;
+}
+
+void GameModel::SetChild(const QString &child)
+{
+    if (child == m_child)
+        return;
+    m_child = child;
+    m_readPast.clear();
+    m_playedPast.clear();
+    m_childWords = ChildWords();
+}
+
+void GameModel::SetChildPast(const QString &child, const QList<PastPuzzle> &past)
+{
+    if (child != m_child)
+        return;
+    m_readPast = past;
+    // A puzzle written to the record before it was read is in both.
+    QSet<QPair<QString, qint64>> read;
+    for (const PastPuzzle &p : past)
+        read.insert({p.word, p.time});
+    QList<PastPuzzle> all = past;
+    for (const PastPuzzle &p : std::as_const(m_playedPast))
+        if (!read.contains({p.word, p.time}))
+            all << p;
+    m_childWords = ReplayPuzzles(all);
 }
 
 void GameModel::NoteInput(Input how)
@@ -147,14 +180,19 @@ void GameModel::ChoosePuzzle(Answer &a)
         return;
     // Words added or shown again while the game runs join at a new round;
     // with repeats allowed every picture starts one.
-    if (!settings.CBNoRepeat && catalogue->changedOnDisk())
+    if ((!settings.CBNoRepeat || ChoosingForChild()) && catalogue->changedOnDisk())
         RereadCatalogue();
     QVector<int> inPlay = PicturesStillThere();
     int k;
     bool newRound = false;
     const int lastShown = LastPictureIndex;
+    if (ChoosingForChild() && pastWanted)
+        pastWanted();
     for (;;) {
-        if (!settings.CBNoRepeat) {
+        // A child's words have no rounds and no end: the hard ones come back.
+        if (ChoosingForChild()) {
+            k = ChooseForChild(inPlay);
+        } else if (!settings.CBNoRepeat) {
             k = DrawWithRepeats(inPlay, LastPictureIndex);
         } else if (newRound) {
             // A picture passed over at the seam: drawn again as a new round's
@@ -191,7 +229,7 @@ void GameModel::ChoosePuzzle(Answer &a)
             break;
         m_gonePictures.insert(name);
         inPlay.removeAll(k);
-        if (!settings.CBNoRepeat)
+        if (!settings.CBNoRepeat && !ChoosingForChild())
             LastPictureIndex = lastShown;
     }
     a.newPicture = true;
@@ -206,6 +244,16 @@ void GameModel::ChoosePuzzle(Answer &a)
     a.picturePath = PictureFolder + m_currentName;
     DealWord(m_currentName);
     OpenPuzzle();
+}
+
+int GameModel::ChooseForChild(QVector<int> &inPlay)
+{
+    const QStringList names = catalogue->items();
+    QStringList words;
+    for (int k : std::as_const(inPlay))
+        words << Composed(StripExtension(names.value(k)));
+    const int at = ChooseWord(m_childWords, words, Now().date(), random ? random : std::function<int(int)>(Random));
+    return at < 0 ? -1 : inPlay.at(at);
 }
 
 QVector<int> GameModel::PicturesStillThere() const
@@ -272,6 +320,7 @@ void GameModel::ResetBoard(Answer &a)
     LastClickedTile = 0;
     SetLetterScale(1.0);
     board.reset();
+    m_learned = false;
     selected = 0;
     caption.clear();
     tileMode = TileMode::Play;
@@ -610,6 +659,8 @@ Answer GameModel::TimerOrderOkTimer()
         PlayIfExists(a, settings.RewardSoundPath);
     board.fitWordInFrame();
     orderPending = false;
+    a.learned = m_learned;
+    m_learned = false;
     controls.nextEnabled = true;
     controls.skip = false;
     controls.blinkHint = false;

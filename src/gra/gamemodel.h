@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "puzzlerecord.h"
+#include "wordchoice.h"
 
 #include <QList>
 #include <QSet>
@@ -35,6 +36,9 @@ struct GameSettings
     Size size = Size::Medium;
     int ESylabyOd = 1;
     int ESylabyDo = 10;
+    // Words chosen for the child playing, easy first, the hard ones again
+    // until read; a guest's are drawn at random all the same.
+    bool CBDobor = false;
     // The reward: the system's triumph or the pack's applause.
     QString RewardSoundPath;
 };
@@ -109,6 +113,9 @@ struct Answer
     bool handled = false;
     // Puzzles that ended with this move, for the child's record.
     QList<PuzzleRecord> ended;
+    // The word put together is one the child now reads ("umie"): a star
+    // for it, after the reward.
+    bool learned = false;
 };
 
 // The game without widgets: the board, the puzzle on it, the pictures shown,
@@ -129,6 +136,11 @@ public:
     // The time a puzzle is dealt and ends at; the clock's when not set.
     std::function<QDateTime()> clock;
     const RecordingPaths *recordings = nullptr;
+    // Draws among words of a child's that are equally good; Random when not set.
+    std::function<int(int)> random;
+    // Asked before a word is chosen for a child: the child's past, read
+    // from the record meanwhile, may be handed in (SetChildPast).
+    std::function<void()> pastWanted;
 
     Board board;
     std::array<TLabel_and_Content, Board::TileCount + 1> &Syllables;
@@ -235,6 +247,17 @@ public:
     // The puzzle being played, for the record; nullptr once it ended.
     const PuzzleRecord *PuzzleInPlay() const { return m_puzzleOpen ? &m_puzzle : nullptr; }
 
+    // Who plays: the words chosen for them start from what is known of
+    // them, and their puzzles from now on join it.
+    void SetChild(const QString &child);
+    QString Child() const { return m_child; }
+    // The child's puzzles read from the record; those played since (or
+    // read as well) count once.
+    void SetChildPast(const QString &child, const QList<PastPuzzle> &past);
+    const ChildWords &ChildPast() const { return m_childWords; }
+    // Words are chosen for the child just now (else drawn at random).
+    bool ChoosingForChild() const { return settings.CBDobor && !m_child.isEmpty(); }
+
     // 700 ms after the right order: the word put together.
     Answer TimerOrderOkTimer();
 
@@ -263,6 +286,8 @@ public:
 
 private:
     void ChoosePuzzle(Answer &a);
+    // The word for the child among the pictures in play; -1 for none.
+    int ChooseForChild(QVector<int> &inPlay);
     void SpeakWordLater(Answer &a);
     void PlayIfExists(Answer &a, const QString &path);
     void TileDropped(Answer &a, int tile, bool snapped);
@@ -284,4 +309,10 @@ private:
     bool m_keyChoosing = false;
     // Pictures of the catalogue found gone at a deal, until it is read again.
     QSet<QString> m_gonePictures;
+    QString m_child;
+    // The child's past as read, and the puzzles ended here since.
+    QList<PastPuzzle> m_readPast, m_playedPast;
+    ChildWords m_childWords;
+    // The word solved went up to "umie"; said as it is put together.
+    bool m_learned = false;
 };
