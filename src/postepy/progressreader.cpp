@@ -2,6 +2,7 @@
 
 #include "progressfile.h"
 #include "puzzlerecord.h"
+#include "wordchoice.h"
 
 #include <QAtomicInt>
 #include <QCollator>
@@ -87,6 +88,7 @@ struct WordSums
 {
     WordProgress progress;
     LastTwo lastTwo;
+    QString word;   // the key as text, made once per word and file
 };
 
 struct ChildSums
@@ -94,6 +96,8 @@ struct ChildSums
     QHash<QByteArray, WordSums> words;   // the word in UTF-8, as stored
     QMap<int, int> solvedPerDay;   // yyyymmdd on the machine's clock
     double seconds = 0;
+    // Every puzzle, for the boxes the words are in.
+    QList<PastPuzzle> past;
 };
 
 using Sums = QHash<QString, ChildSums>;
@@ -121,6 +125,7 @@ void Merge(Sums &into, const Sums &from)
         for (auto d = c->solvedPerDay.cbegin(); d != c->solvedPerDay.cend(); ++d)
             to.solvedPerDay[d.key()] += d.value();
         to.seconds += c->seconds;
+        to.past << c->past;
     }
 }
 
@@ -185,7 +190,8 @@ Stamp ParseStamp(const QByteArray &text)
 // One file's rows added to sums; false, with nothing added, when the file
 // cannot be read. One pass over the rows, summed up here: grouping in SQL
 // sorts the table once per grouping, which costs more than the pass.
-bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, Sums &sums, QString &error)
+bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, const QString &onlyChild, Sums &sums,
+              QString &error)
 {
     QSet<QString> renamed;
     for (const Rename &r : renames)
@@ -226,7 +232,12 @@ bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, Sums &sums, QStrin
         }
         if (lastRenamed)
             child = &file[FinalName(renames, name, dealt)];
-        WordSums &sum = child->words[q.value(1).toByteArray()];
+        if (!onlyChild.isEmpty() && (lastRenamed ? FinalName(renames, name, dealt) : name) != onlyChild)
+            continue;
+        const QByteArray wordBytes = q.value(1).toByteArray();
+        WordSums &sum = child->words[wordBytes];
+        if (sum.word.isNull())
+            sum.word = QString::fromUtf8(wordBytes);
         WordProgress &w = sum.progress;
         PuzzleRecord p;
         // Integers come as 64-bit ones; taking them as such skips a conversion.
@@ -251,6 +262,16 @@ bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, Sums &sums, QStrin
         w.syllableClicks += p.syllableClicks;
         if (outcome != 0)
             sum.lastTwo.add(dealt, p.clean());
+        PastPuzzle past;
+        past.word = sum.word;
+        past.time = dealt;
+        past.day = QDate(dealtAt.day / 10000, dealtAt.day / 100 % 100, dealtAt.day % 100);
+        past.kind = p.clean() ? PastPuzzle::Kind::Clean
+            : outcome == 1    ? PastPuzzle::Kind::Helped
+            : outcome == 2    ? PastPuzzle::Kind::Skipped
+                              : PastPuzzle::Kind::Left;
+        if (past.day.isValid())
+            child->past << past;
         child->solvedPerDay[dealtAt.day] += outcome == 1;
         if (dealtAt.day && endedAt.day)
             child->seconds += std::clamp<qint64>(endedAt.seconds - dealtAt.seconds, 0, MaxPuzzleSeconds);
@@ -286,10 +307,14 @@ ChildProgress Summed(const QString &name, ChildSums &sums, const QCollator &orde
     ChildProgress c;
     c.name = name;
     c.seconds = int(std::min<double>(sums.seconds, INT_MAX));
+    const ChildWords boxes = ReplayPuzzles(sums.past);
     for (auto it = sums.words.begin(); it != sums.words.end(); ++it) {
         WordProgress &w = it->progress;
         w.word = QString::fromUtf8(it.key());
         w.known = it->lastTwo.known();
+        const WordBox box = boxes.word(w.word);
+        w.box = box.box;
+        w.learned = box.known;
         c.puzzles += w.dealt;
         c.solved += w.solved;
         c.wordsSolved += w.solved > 0;
@@ -338,9 +363,12 @@ const ChildProgress *ProgressSummary::child(const QString &name) const
     return nullptr;
 }
 
-ProgressSummary ReadProgress(const QString &folder)
+namespace {
+
+// Every file of folder read and summed (only onlyChild's rows when it is
+// given); what could not be read goes to summary's problems.
+Sums ReadSums(const QString &folder, const QString &onlyChild, ProgressSummary &summary)
 {
-    ProgressSummary summary;
     const QDir dir(folder);
     // System: a pipe or a device named like a record is listed, so that it
     // can be named as skipped. The files the game set aside as corrupt
@@ -394,7 +422,7 @@ ProgressSummary ReadProgress(const QString &folder)
             Connection connection;
             QSqlDatabase db = OpenProgressDatabase(dir.filePath(readable[i]), true, connection.name);
             QString error;
-            if (db.isOpen() && ReadFile(db, renames, w.sums, error))
+            if (db.isOpen() && ReadFile(db, renames, onlyChild, w.sums, error))
                 ++w.read;
             else
                 w.problems << QStringLiteral("Nie udało się odczytać pliku postępów „%1”: %2.")
@@ -413,6 +441,24 @@ ProgressSummary ReadProgress(const QString &folder)
         summary.problems << w.problems;
         summary.filesRead += w.read;
     }
+    return sums;
+}
+
+} // namespace
+
+QList<PastPuzzle> ReadChildPast(const QString &folder, const QString &child, QStringList *problems)
+{
+    ProgressSummary summary;
+    Sums sums = ReadSums(folder, child, summary);
+    if (problems)
+        *problems = summary.problems;
+    return sums.value(child).past;
+}
+
+ProgressSummary ReadProgress(const QString &folder)
+{
+    ProgressSummary summary;
+    Sums sums = ReadSums(folder, QString(), summary);
     QCollator order{QLocale(QLocale::Polish, QLocale::Poland)};
     for (auto it = sums.begin(); it != sums.end(); ++it)
         summary.children << Summed(it.key(), it.value(), order);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct PastPuzzle;
+
 // The children's records read back: every machine's file of the records
 // folder, opened read-only and merged, with the renames of all of them
 // applied, summed up for the workshop's progress view and the pack tool.
@@ -27,6 +29,10 @@ struct WordProgress
     // "Umie": the word's last two puzzles that ended solved or skipped were
     // both solved with no hint and no wrong order.
     bool known = false;
+    // The box the word is in for the child (1 to 5; see wordchoice.h), and
+    // whether it went on from the last box: then the child reads it.
+    int box = 0;
+    bool learned = false;
 
     int hints() const { return blinks + writtenHints + spokenWords + syllabified; }
 };
@@ -73,6 +79,10 @@ constexpr int PracticeWords = 5;
 // Reads every "<machine>.sqlite" of folder. Anything that is not a regular
 // file, and the files the game set aside as corrupt, are never opened.
 ProgressSummary ReadProgress(const QString &folder);
+
+// One child's puzzles from every file of folder, the renames applied, for
+// choosing the child's words; what could not be read is said in problems.
+QList<PastPuzzle> ReadChildPast(const QString &folder, const QString &child, QStringList *problems = nullptr);
 
 // The records folder the settings name ("postepy", the user's file first,
 // then the school's), else DefaultProgressFolder().
