@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -98,10 +99,12 @@ private slots:
     void schoolFolderLeavesNothingBehind();
     void faultsNeverStopTheGame_data();
     void faultsNeverStopTheGame();
+    void wordsChosenForTheChild();
+    void aWordReadAtLastGetsAStar();
 
 private:
     // A folder of more words than a test plays: no end of the pictures.
-    [[nodiscard]] bool start();
+    [[nodiscard]] bool start(const QStringList &words = {});
     TileLabel *tileOf(int syllable) const { return FOperacje->UchwytDoEtyk(Game().Syllables[syllable].LabelNo); }
     // Puts the word on the board together by dragging its tiles in order.
     void solve();
@@ -140,15 +143,17 @@ void TestRecord::cleanup()
     m_recorder = nullptr;
 }
 
-bool TestRecord::start()
+bool TestRecord::start(const QStringList &words)
 {
     // A test may play two games in a row.
     delete m_folder;
     delete m_recorder;
     m_recorder = new RecordingPlatform;
-    m_folder = new GameFolder({QStringLiteral("ko-za.jpg"), QStringLiteral("ry-ba.jpg"), QStringLiteral("mo-ty-le.jpg"),
-                               QStringLiteral("ko-t.jpg"), QStringLiteral("ża-ba.jpg"), QStringLiteral("lis.jpg"),
-                               QStringLiteral("ma-ma.jpg"), QStringLiteral("dom.jpg")});
+    m_folder = new GameFolder(!words.isEmpty() ? words
+                                               : QStringList{QStringLiteral("ko-za.jpg"), QStringLiteral("ry-ba.jpg"),
+                                                             QStringLiteral("mo-ty-le.jpg"), QStringLiteral("ko-t.jpg"),
+                                                             QStringLiteral("ża-ba.jpg"), QStringLiteral("lis.jpg"),
+                                                             QStringLiteral("ma-ma.jpg"), QStringLiteral("dom.jpg")});
     return m_folder->addPicture(QStringLiteral("zle.wav"), "zle") && StartGame() && QTest::qWaitForWindowExposed(FOperacje);
 }
 
@@ -412,6 +417,96 @@ void TestRecord::faultsNeverStopTheGame()
     QCOMPARE(rows.size(), earlier + 5);
     QCOMPARE(rows[earlier].outcome, QStringLiteral("rozwiazany"));
     QCOMPARE(rows.last().outcome, QStringLiteral("przerwany"));
+}
+
+
+namespace {
+
+QLabel *Star() { return FOperacje->findChild<QLabel *>(QStringLiteral("LGwiazdka")); }
+
+} // namespace
+
+// Easy and hard words: a new child gets the easy ones first, and a word
+// that needed a hint comes back after three other puzzles, before any new one.
+void TestRecord::wordsChosenForTheChild()
+{
+    ConfigFolders config;
+    QString error;
+    QVERIFY(WriteSettingsFile(config.userFile(), {{QStringLiteral("dobor"), QStringLiteral("dla_dziecka")}}, error));
+    const QStringList easiest = {"dom", "ko-za", "lis", "ma-ma", "ry-ba"};
+    QVERIFY(start({"krze-sło.jpg", "ko-za.jpg", "cho-in-ka.jpg", "ry-ba.jpg", "dziew-czyn-ka.jpg", "lis.jpg",
+                   "ża-ba.jpg", "ma-ma.jpg", "mo-ty-le.jpg", "dom.jpg", "źdźbło.jpg"}));
+    QVERIFY(Game().settings.CBDobor);
+
+    FOperacje->SetChild(QStringLiteral("Ola"));
+    QStringList dealt;
+    for (int i = 0; i < 5; ++i) {
+        dealt << Game().BaseName();
+        solve();
+        QTRY_VERIFY(FOperacje->ui->BDalej->isEnabled());
+        QVERIFY(!Star() || Star()->isHidden());
+        QTest::mouseClick(FOperacje->ui->BDalej, Qt::LeftButton);
+    }
+    std::sort(dealt.begin(), dealt.end());
+    QCOMPARE(dealt, easiest);
+
+    // Another child, new to the game: the written hint on the first word.
+    FOperacje->SetChild(QStringLiteral("Ala"));
+    const QString helped = Game().BaseName();
+    QVERIFY(easiest.contains(helped));
+    QTest::mouseClick(FOperacje->ui->BPodpowiedz, Qt::LeftButton);
+    solve();
+    QTRY_VERIFY(FOperacje->ui->BDalej->isEnabled());
+    QTest::mouseClick(FOperacje->ui->BDalej, Qt::LeftButton);
+    QStringList between;
+    for (int i = 0; i < 3; ++i) {
+        between << Game().BaseName();
+        solve();
+        QTRY_VERIFY(FOperacje->ui->BDalej->isEnabled());
+        QTest::mouseClick(FOperacje->ui->BDalej, Qt::LeftButton);
+    }
+    QVERIFY2(!between.contains(helped), qPrintable(between.join(u' ')));
+    QCOMPARE(Game().BaseName(), helped);
+    QVERIFY(m_recorder->messages.isEmpty());
+}
+
+// A word in the last box, read once more without help: the board's star,
+// from a past the game read from the record (earlier days, this machine).
+void TestRecord::aWordReadAtLastGetsAStar()
+{
+    ConfigFolders config;
+    QString error;
+    QVERIFY(WriteSettingsFile(config.userFile(), {{QStringLiteral("dobor"), QStringLiteral("dla_dziecka")}}, error));
+    QVERIFY(QDir().mkpath(records()));
+    QVERIFY(QFile::setPermissions(records(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    {
+        ProgressWriter writer(records(), false);
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto puzzle = [&](const QString &word, int daysAgo, PuzzleRecord::Outcome outcome) {
+            PuzzleRecord p;
+            p.child = QStringLiteral("Ala");
+            p.word = word;
+            p.dealt = p.ended = now.addDays(-daysAgo);
+            p.outcome = outcome;
+            writer.record(p);
+        };
+        // ko-za read cleanly four times: the last box, due after eight days of play.
+        for (int day = 20; day > 16; --day)
+            puzzle(QStringLiteral("ko-za"), day, PuzzleRecord::Outcome::Solved);
+        for (int day = 16; day > 9; --day)
+            puzzle(QStringLiteral("dom"), day, PuzzleRecord::Outcome::Left);
+        QVERIFY(writer.finish(5000));
+    }
+    QVERIFY(start({"ma-ma.jpg", "ko-za.jpg", "dom.jpg", "ry-ba.jpg"}));
+    FOperacje->SetChild(QStringLiteral("Ala"));
+    QCOMPARE(Game().BaseName(), QStringLiteral("ko-za"));
+    solve();
+    QTRY_VERIFY(Star() && Star()->isVisible());
+    QVERIFY(FOperacje->ui->BDalej->isEnabled());
+    // Gone with the word.
+    QTest::mouseClick(FOperacje->ui->BDalej, Qt::LeftButton);
+    QVERIFY(Star()->isHidden());
+    QVERIFY(Game().ChildPast().word(QStringLiteral("ko-za")).known);
 }
 
 QTEST_MAIN(TestRecord)

@@ -70,6 +70,8 @@ void GameModel::ClosePuzzle(Answer &a, PuzzleRecord::Outcome outcome)
     a.ended.append(m_puzzle);
     if (m_child.isEmpty())
         return;
+    if (pastWanted)
+        pastWanted(false);
     const PastPuzzle past = PastPuzzleOf(m_puzzle);
     const bool knew = m_childWords.word(past.word).known;
     m_playedPast << past;
@@ -187,7 +189,7 @@ void GameModel::ChoosePuzzle(Answer &a)
     bool newRound = false;
     const int lastShown = LastPictureIndex;
     if (ChoosingForChild() && pastWanted)
-        pastWanted();
+        pastWanted(true);
     for (;;) {
         // A child's words have no rounds and no end: the hard ones come back.
         if (ChoosingForChild()) {

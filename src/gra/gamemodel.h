@@ -138,9 +138,10 @@ public:
     const RecordingPaths *recordings = nullptr;
     // Draws among words of a child's that are equally good; Random when not set.
     std::function<int(int)> random;
-    // Asked before a word is chosen for a child: the child's past, read
-    // from the record meanwhile, may be handed in (SetChildPast).
-    std::function<void()> pastWanted;
+    // Asked before a word is chosen for a child (mayWait) and before a
+    // puzzle of theirs is counted: the child's past, read from the record
+    // meanwhile, may be handed in (SetChildPast).
+    std::function<void(bool mayWait)> pastWanted;
 
     Board board;
     std::array<TLabel_and_Content, Board::TileCount + 1> &Syllables;

@@ -21,6 +21,7 @@
 #include "filelistbox.h"
 #include "platform.h"
 #include "progressfile.h"
+#include "progressreader.h"
 #include "progresswriter.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ void ConnectForms(TFOperacje *game, TFParametry *settings)
     if (!records.isEmpty()) {
         auto *writer = new ProgressWriter(records, chosen, game);
         QObject::connect(game, &TFOperacje::puzzleEnded, writer, &ProgressWriter::record);
+        // The words chosen for a child start from the child's past, every
+        // machine's of a school's folder.
+        game->ReadPast = [records](const QString &child) { return ReadChildPast(records, child); };
     }
     QObject::connect(game, &TFOperacje::settingsWanted, settings, [game, settings](QPoint pos) {
         settings->PlaceOnScreen(pos, game->screen());

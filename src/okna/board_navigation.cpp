@@ -8,6 +8,10 @@
 #include <QCloseEvent>
 #include <QMenu>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 void TFOperacje::ResetBoard()
 {
     Answer a;
@@ -46,11 +50,43 @@ void TFOperacje::SetChild(const QString &child)
     const bool playing = !m_model.CurrentPictureName().isEmpty();
     Apply(m_model.LeavePuzzle());
     m_child = child;
+    m_model.SetChild(child);
+    StartReadingPast();
     ShowChildMenu(m_childMenu->menuAction()->isVisible());
     if (playing) {
         board();
         Apply(m_model.NewPuzzle());
     }
+}
+
+void TFOperacje::StartReadingPast()
+{
+    m_past = {};
+    m_pastChild = m_child;
+    if (m_child.isEmpty() || !ReadPast)
+        return;
+    // A thread of its own, left to itself: a share that never answers must
+    // not hold the game, nor its end.
+    auto promise = std::make_shared<std::promise<QList<PastPuzzle>>>();
+    m_past = promise->get_future().share();
+    std::thread([promise, read = ReadPast, child = m_child] {
+        try {
+            promise->set_value(read(child));
+        } catch (...) {
+            promise->set_value({});
+        }
+    }).detach();
+}
+
+void TFOperacje::TakePast(bool mayWait)
+{
+    if (!m_past.valid())
+        return;
+    const auto wait = std::chrono::milliseconds(mayWait ? PastWaitMs : 0);
+    if (m_past.wait_for(wait) != std::future_status::ready)
+        return;
+    m_model.SetChildPast(m_pastChild, m_past.get());
+    m_past = {};
 }
 
 void TFOperacje::NewPuzzle()

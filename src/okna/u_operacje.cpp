@@ -51,6 +51,7 @@ TFOperacje::TFOperacje(QWidget *parent)
       m_board(m_model.board)
 {
     m_model.recordings = this;
+    m_model.pastWanted = [this](bool mayWait) { TakePast(mayWait); };
     ui->setupUi(this);
     // The form compiler drops a caption of spaces; this one keeps the two
     // menu items apart.
@@ -120,6 +121,10 @@ TFOperacje::TFOperacje(QWidget *parent)
 
 TFOperacje::~TFOperacje()
 {
+    // A past still being read is let go, after a moment for a file on the
+    // disk to finish (the program may be ending under it).
+    if (m_past.valid())
+        m_past.wait_for(std::chrono::milliseconds(PastWaitMs));
     delete Player;
     m_board.metrics = nullptr;
     delete ui;
@@ -693,6 +698,31 @@ QString TFOperacje::syllabifiedStandIn(const QString &baseName) const
 
 QString TFOperacje::wrong() const { return GameLayout(m_model.PictureFolder).wrong(); }
 
+void TFOperacje::ShowStar()
+{
+    if (!m_star) {
+        m_star = new QLabel(QStringLiteral("★"), ui->centralwidget);
+        m_star->setObjectName(QStringLiteral("LGwiazdka"));
+        m_star->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_star->setStyleSheet(QStringLiteral("color: #f2b600; background: transparent;"));
+        m_starTimer = new QTimer(this);
+        m_starTimer->setSingleShot(true);
+        m_starTimer->setInterval(3000);
+        connect(m_starTimer, &QTimer::timeout, m_star, &QWidget::hide);
+    }
+    // Beside the word's top right corner, as large as half its letters.
+    const QRect word = m_tiles[1]->geometry();
+    QFont font = m_star->font();
+    font.setPixelSize(qMax(12, word.height() / 2));
+    m_star->setFont(font);
+    m_star->adjustSize();
+    m_star->move(qMin(word.right() + 4, ui->centralwidget->width() - m_star->width()),
+                 qMax(0, word.top() - m_star->height() / 3));
+    m_star->show();
+    m_star->raise();
+    m_starTimer->start();
+}
+
 void TFOperacje::Play(const Answer::Sound &sound)
 {
     switch (sound.kind) {
@@ -721,6 +751,10 @@ void TFOperacje::Apply(const Answer &answer)
             puzzle.child = m_child;
             emit puzzleEnded(puzzle);
         }
+    if (answer.newPicture && m_star)
+        m_star->hide();
+    if (answer.learned)
+        ShowStar();
     if (answer.newPicture) {
         if (answer.picturePath.isEmpty())
             ui->Image1->clear();

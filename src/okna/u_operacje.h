@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 
 class FlagTimer;
 class FocusMark;
@@ -156,6 +157,12 @@ public:
     QString Child() const { return m_child; }
     // Another child: the puzzle on the board ends as left and a new one is dealt.
     void SetChild(const QString &child);
+    // Reads a child's past puzzles from the record; run on a thread of its
+    // own. Not set: the words are chosen from this game's puzzles alone.
+    std::function<QList<PastPuzzle>(const QString &child)> ReadPast;
+    // How long a deal waits for the child's past, read meanwhile, before it
+    // chooses from what it has (a share that does not answer).
+    static constexpr int PastWaitMs = 500;
     // Who plays, in the menu right of "o programie": the child's name, or
     // "Gość", over "Zmień dziecko…"; shown only when children are named.
     void ShowChildMenu(bool shown);
@@ -268,6 +275,15 @@ private:
     bool m_capitals = false;  // as the letters are drawn just now
     QString m_child;
     QMenu *m_childMenu = nullptr;
+    // The child's past being read, until it is handed to the model.
+    std::shared_future<QList<PastPuzzle>> m_past;
+    QString m_pastChild;
+    void StartReadingPast();
+    void TakePast(bool mayWait);
+    // A star over a word the child now reads, for a moment.
+    QLabel *m_star = nullptr;
+    QTimer *m_starTimer = nullptr;
+    void ShowStar();
 };
 
 extern TFOperacje *FOperacje;

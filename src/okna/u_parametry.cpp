@@ -61,7 +61,8 @@ TFParametry::TFParametry(QWidget *parent) : QDialog(parent), ui(new Ui::TFParame
         }
     });
     for (QLabel *label : findChildren<QLabel *>())
-        label->adjustSize();
+        if (!label->wordWrap())
+            label->adjustSize();
     // A caption wider here than in the layout's home toolkit pushes the count
     // beside it to the right, so the colon stays in sight.
     const int captionEnd = ui->Label1->x() + ui->Label1->width() + 3;
@@ -160,6 +161,7 @@ GameSettings TFParametry::Settings() const
     s.RBOdNowa = ui->RBOdNowa->isChecked();
     s.RBNoAward = ui->RBNoAward->isChecked();
     s.CBWielkie = ui->CBWielkie->isChecked();
+    s.CBDobor = ui->CBDobor->isChecked();
     s.size = ui->RBSmall->isChecked() ? GameSettings::Size::Small
         : ui->RBBig->isChecked()      ? GameSettings::Size::Big
                                       : GameSettings::Size::Medium;
@@ -265,6 +267,7 @@ void TFParametry::ApplyDefaults()
     ui->RBMedium->setChecked(true);
     ui->RBDefault->setChecked(true);
     ui->CBWielkie->setChecked(false);
+    ui->CBDobor->setChecked(false);
     ui->RBZakoncz->setChecked(true);
     ui->CBPelnyEkran->setChecked(false);
     // These two keep their state whatever the defaults are.
@@ -697,6 +700,13 @@ QList<TFParametry::SettingKey> TFParametry::SettingKeys() const
                                                 {QStringLiteral("srednie"), ui->RBMedium},
                                                 {QStringLiteral("duze"), ui->RBBig}})
          << onOff(QStringLiteral("wielkie_litery"), ui->CBWielkie);
+    // One box, two words in the file: a teacher reads "dla_dziecka" better than "tak".
+    const QString random = QStringLiteral("losowo"), forChild = QStringLiteral("dla_dziecka");
+    keys << SettingKey{QStringLiteral("dobor"), [this, random, forChild] { return ui->CBDobor->isChecked() ? forChild : random; },
+                       [random, forChild](const QString &text) {
+                           return text == random || text == forChild ? QString() : Allowed({random, forChild});
+                       },
+                       [this, forChild](const QString &text) { ui->CBDobor->setChecked(text == forChild); }};
     // The children are named in the workshop, and the records folder is a
     // school's choice: this window shows neither, and keeps both as they are.
     const auto kept = [](const QString &name, const std::function<QString(const QString &)> &check) {
