@@ -139,6 +139,7 @@ private slots:
     void initTestCase() { SetRandomSeeds([] { return 7u; }); }
     void puzzleRecord_data();
     void puzzleRecord();
+    void childPastJoinsPlayedPuzzles();
     void cleanupTestCase() { SetRandomSeeds({}); }
 
     void dealAndStart();
@@ -712,6 +713,48 @@ void TestModel::puzzleRecord()
     QCOMPARE(p.clean(), outcome == int(PuzzleRecord::Outcome::Solved) && counts == QList<int>(6, 0));
     // One record per puzzle: the next one is a puzzle of its own.
     QVERIFY(g.model.PuzzleInPlay() || outcome == int(PuzzleRecord::Outcome::Solved));
+}
+
+// The past read from the record may hold puzzles played since the read
+// began: each counts once, and a guest's puzzles are nobody's.
+void TestModel::childPastJoinsPlayedPuzzles()
+{
+    Game g({QStringLiteral("ko-za.jpg"), QStringLiteral("ma-ma.jpg"), QStringLiteral("krze-sło.jpg")});
+    QDateTime now(QDate(2026, 12, 16), QTime(9, 0));
+    g.model.clock = [&now] { return now; };
+    g.model.settings.CBDobor = true;
+    int asked = 0;
+    g.model.pastWanted = [&](bool) { ++asked; };
+    g.model.Start();
+    QCOMPARE(asked, 0);   // a guest's deal asks for no past
+    g.model.BPominClick();
+    QCOMPARE(g.model.ChildPast().puzzles(), 0);
+
+    g.model.SetChild(QStringLiteral("Ala"));
+    g.model.NewPuzzle();
+    QVERIFY(asked > 0);
+    const QString first = g.model.BaseName();
+    // A new child's first word is the easiest.
+    QVERIFY(first == QLatin1String("ko-za") || first == QLatin1String("ma-ma"));
+    now = now.addSecs(30);
+    const Answer skipped = g.model.BPominClick();
+    QCOMPARE(skipped.ended.size(), 1);
+    QCOMPARE(g.model.ChildPast().puzzles(), 1);
+    QVERIFY(g.model.BaseName() != first);
+
+    // The record, read meanwhile: an older puzzle, and the skip just written.
+    PastPuzzle older;
+    older.word = QStringLiteral("krze-sło");
+    older.time = now.addDays(-1).toSecsSinceEpoch();
+    older.day = now.addDays(-1).date();
+    older.kind = PastPuzzle::Kind::Helped;
+    g.model.SetChildPast(QStringLiteral("Ala"), {older, PastPuzzleOf(skipped.ended.first())});
+    QCOMPARE(g.model.ChildPast().puzzles(), 2);
+    QCOMPARE(g.model.ChildPast().word(QStringLiteral("krze-sło")).box, 1);
+    QCOMPARE(g.model.ChildPast().lastWord(), first);
+    // Another child's past is not taken.
+    g.model.SetChildPast(QStringLiteral("Ola"), {older});
+    QCOMPARE(g.model.ChildPast().puzzles(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestModel)

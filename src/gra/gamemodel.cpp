@@ -51,6 +51,7 @@ QDateTime GameModel::Now() const { return clock ? clock() : QDateTime::currentDa
 void GameModel::OpenPuzzle()
 {
     m_puzzle = PuzzleRecord();
+    m_puzzle.child = m_child;
     m_puzzle.word = BaseName();
     QString folder = PictureFolder;
     while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
@@ -68,7 +69,8 @@ void GameModel::ClosePuzzle(Answer &a, PuzzleRecord::Outcome outcome)
     m_puzzle.outcome = outcome;
     m_puzzle.ended = Now();
     a.ended.append(m_puzzle);
-    if (m_child.isEmpty())
+    // A puzzle dealt to someone else (a guest) is not this child's.
+    if (m_child.isEmpty() || m_puzzle.child != m_child)
         return;
     if (pastWanted)
         pastWanted(false);

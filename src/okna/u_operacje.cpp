@@ -710,10 +710,10 @@ void TFOperacje::ShowStar()
         m_starTimer->setInterval(3000);
         connect(m_starTimer, &QTimer::timeout, m_star, &QWidget::hide);
     }
-    // Beside the word's top right corner, as large as half its letters.
-    const QRect word = m_tiles[1]->geometry();
+    // Beside the word's top right corner, nearly as large as its letters.
+    const QRect word = ToDevice(m_board.tiles[1].rect());
     QFont font = m_star->font();
-    font.setPixelSize(qMax(12, word.height() / 2));
+    font.setPixelSize(qMax(12, word.height() * 3 / 4));
     m_star->setFont(font);
     m_star->adjustSize();
     m_star->move(qMin(word.right() + 4, ui->centralwidget->width() - m_star->width()),
@@ -753,8 +753,6 @@ void TFOperacje::Apply(const Answer &answer)
         }
     if (answer.newPicture && m_star)
         m_star->hide();
-    if (answer.learned)
-        ShowStar();
     if (answer.newPicture) {
         if (answer.picturePath.isEmpty())
             ui->Image1->clear();
@@ -776,6 +774,8 @@ void TFOperacje::Apply(const Answer &answer)
     }
     ShowBoard();
     ShowControls();
+    if (answer.learned)
+        ShowStar();
     for (const Answer::Sound &sound : answer.sounds)
         Play(sound);
     if (answer.end) {
