@@ -232,8 +232,12 @@ bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, const QString &onl
         }
         if (lastRenamed)
             child = &file[FinalName(renames, name, dealt)];
-        if (!onlyChild.isEmpty() && (lastRenamed ? FinalName(renames, name, dealt) : name) != onlyChild)
-            continue;
+        // The game finds a child's name in any letter case; so are its rows.
+        if (!onlyChild.isEmpty()) {
+            if ((lastRenamed ? FinalName(renames, name, dealt) : name).compare(onlyChild, Qt::CaseInsensitive) != 0)
+                continue;
+            child = &file[onlyChild];
+        }
         const QByteArray wordBytes = q.value(1).toByteArray();
         WordSums &sum = child->words[wordBytes];
         if (sum.word.isNull())
