@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -24,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
+#include <future>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -101,6 +104,7 @@ private slots:
     void faultsNeverStopTheGame();
     void wordsChosenForTheChild();
     void aWordReadAtLastGetsAStar();
+    void aRecordThatDoesNotAnswerNeverHoldsTheGame();
 
 private:
     // A folder of more words than a test plays: no end of the pictures.
@@ -507,6 +511,56 @@ void TestRecord::aWordReadAtLastGetsAStar()
     QTest::mouseClick(FOperacje->ui->BDalej, Qt::LeftButton);
     QVERIFY(Star()->isHidden());
     QVERIFY(Game().ChildPast().word(QStringLiteral("ko-za")).known);
+}
+
+// A share that does not answer: the child plays from what this game has
+// seen, waits for the record once at most, and the past joins when it comes.
+void TestRecord::aRecordThatDoesNotAnswerNeverHoldsTheGame()
+{
+    ConfigFolders config;
+    QString error;
+    QVERIFY(WriteSettingsFile(config.userFile(), {{QStringLiteral("dobor"), QStringLiteral("dla_dziecka")}}, error));
+    QVERIFY(start({"ma-ma.jpg", "ko-za.jpg", "dom.jpg", "ry-ba.jpg", "krze-sło.jpg"}));
+    std::promise<void> open;
+    const std::shared_future<void> gate = open.get_future().share();
+    // ko-za needed a hint yesterday, three puzzles ago: due first.
+    QList<PastPuzzle> past;
+    const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+    int minute = 0;
+    for (const char *word : {"ko-za", "ma-ma", "dom", "ry-ba"}) {
+        PastPuzzle p;
+        p.word = QString::fromLatin1(word);
+        p.time = yesterday.addSecs(60 * ++minute).toSecsSinceEpoch();
+        p.day = yesterday.date();
+        p.kind = minute == 1 ? PastPuzzle::Kind::Helped : PastPuzzle::Kind::Skipped;
+        past << p;
+    }
+    std::atomic<int> reads{0};
+    FOperacje->ReadPast = [gate, past, &reads](const QString &) {
+        ++reads;
+        gate.wait();
+        return past;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    FOperacje->SetChild(QStringLiteral("Ala"));
+    const int skips = 8;
+    for (int i = 0; i < skips; ++i)
+        FOperacje->BPominClick();
+    // One wait, not one a puzzle (a generous bound for a shared machine).
+    QVERIFY2(timer.elapsed() < 4 * TFOperacje::PastWaitMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(reads.load(), 1);
+    QCOMPARE(Game().ChildPast().puzzles(), skips);
+    open.set_value();
+    // Taken in at a puzzle's end once it is there.
+    int played = skips;
+    for (int i = 0; i < 250 && Game().ChildPast().puzzles() == played; ++i) {
+        QTest::qWait(20);
+        FOperacje->BPominClick();
+        ++played;
+    }
+    QCOMPARE(Game().ChildPast().puzzles(), played + 4);
+    QCOMPARE(Game().ChildPast().word(QStringLiteral("ry-ba")).firstDay, yesterday.date());
 }
 
 QTEST_MAIN(TestRecord)

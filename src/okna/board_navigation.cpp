@@ -62,6 +62,7 @@ void TFOperacje::SetChild(const QString &child)
 void TFOperacje::StartReadingPast()
 {
     m_past = {};
+    m_pastWaited = false;
     m_pastChild = m_child;
     if (m_child.isEmpty() || !ReadPast)
         return;
@@ -82,7 +83,10 @@ void TFOperacje::TakePast(bool mayWait)
 {
     if (!m_past.valid())
         return;
-    const auto wait = std::chrono::milliseconds(mayWait ? PastWaitMs : 0);
+    // Waited for once: a share that did not answer then is not waited on at
+    // every puzzle after.
+    const auto wait = std::chrono::milliseconds(mayWait && !m_pastWaited ? PastWaitMs : 0);
+    m_pastWaited |= mayWait;
     if (m_past.wait_for(wait) != std::future_status::ready)
         return;
     m_model.SetChildPast(m_pastChild, m_past.get());

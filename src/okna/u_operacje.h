@@ -278,6 +278,7 @@ private:
     // The child's past being read, until it is handed to the model.
     std::shared_future<QList<PastPuzzle>> m_past;
     QString m_pastChild;
+    bool m_pastWaited = false;
     void StartReadingPast();
     void TakePast(bool mayWait);
     // A star over a word the child now reads, for a moment.
