@@ -479,7 +479,8 @@ QStringList WordTableHeader()
     return {QStringLiteral("Dziecko"),       QStringLiteral("Wyraz"),          QStringLiteral("Rozdany"),
             QStringLiteral("Ułożony"),       QStringLiteral("Pominięty"),      QStringLiteral("Złe kolejności"),
             QStringLiteral("Podpowiedz sylabę"), QStringLiteral("Wyświetl wyraz"), QStringLiteral("Powiedz wyraz"),
-            QStringLiteral("Przesylabizuj"), QStringLiteral("Usłyszane sylaby"), QStringLiteral("Umie")};
+            QStringLiteral("Przesylabizuj"), QStringLiteral("Usłyszane sylaby"), QStringLiteral("Umie"),
+            QStringLiteral("Pudełko")};
 }
 
 QStringList WordTableCells(const QString &child, const WordProgress &w)
@@ -495,7 +496,10 @@ QStringList WordTableCells(const QString &child, const WordProgress &w)
             QString::number(w.spokenWords),
             QString::number(w.syllabified),
             QString::number(w.syllableClicks),
-            w.known ? QStringLiteral("tak") : QStringLiteral("nie")};
+            w.known ? QStringLiteral("tak") : QStringLiteral("nie"),
+            // The star as the game shows it when a word goes on from the
+            // last box; no box for a word with no puzzle on a known day.
+            w.box < 1 ? QStringLiteral("–") : QString::number(w.box) + (w.learned ? QStringLiteral(" ★") : QString())};
 }
 
 QByteArray CsvText(const QList<QStringList> &rows)
