@@ -486,14 +486,18 @@ void TestProgress::timesWithOffsets()
     // Late in the evening on a clock west of Greenwich: 2 November there,
     // over midnight.
     const Row late = at("2026-11-02T23:59:00-05:00", "2026-11-03T00:01:30-05:00");
-    writeRecords(dir.filePath(QStringLiteral("a.sqlite")), {hinted});
+    // c's clock was put back between its two puzzles: its rows are not in
+    // the order dealt either.
+    writeRecords(dir.filePath(QStringLiteral("a.sqlite")), {second});
     writeRecords(dir.filePath(QStringLiteral("b.sqlite")), {first});
-    writeRecords(dir.filePath(QStringLiteral("c.sqlite")), {second, late});
+    writeRecords(dir.filePath(QStringLiteral("c.sqlite")), {late, hinted});
     const ProgressSummary s = ReadProgress(dir.path());
     QVERIFY2(s.problems.isEmpty(), qPrintable(s.problems.join(u'\n')));
     const ChildProgress &ola = s.children.first();
     // The last two in time were read alone; the hinted one came before.
     QVERIFY(ola.words.first().known);
+    // Helped first, then three clean: up from 1 to 4.
+    QCOMPARE(ola.words.first().box, 4);
     QCOMPARE(ola.days, 1);
     QCOMPARE(ola.perDay.first().day, QDate(2026, 11, 2));
     QCOMPARE(ola.perDay.first().solved, 4);

@@ -125,7 +125,12 @@ void Merge(Sums &into, const Sums &from)
         for (auto d = c->solvedPerDay.cbegin(); d != c->solvedPerDay.cend(); ++d)
             to.solvedPerDay[d.key()] += d.value();
         to.seconds += c->seconds;
+        // Each side in the order dealt (a file's rows are), so the
+        // whole is too, and the boxes' replay need not sort it.
+        const qsizetype before = to.past.size();
         to.past << c->past;
+        std::inplace_merge(to.past.begin(), to.past.begin() + before, to.past.end(),
+                           [](const PastPuzzle &a, const PastPuzzle &b) { return a.time < b.time; });
     }
 }
 
