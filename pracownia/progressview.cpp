@@ -31,7 +31,8 @@ namespace {
 
 // Where a word table's row came from, for the CSV in the order shown.
 constexpr int WordIndexRole = Qt::UserRole + 1;
-// What a column sorts by: a box's "5 ★" after "5", before nothing.
+// What a column sorts by: the value itself; for a box, a number that puts
+// "5 ★" just after 5.
 constexpr int SortRole = Qt::UserRole + 2;
 
 QStandardItem *number(qint64 value)
