@@ -8,6 +8,7 @@
 #include "progressreader.h"
 #include "progressview.h"
 #include "progresswriter.h"
+#include "wordchoice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +185,27 @@ int main(int argc, char *argv[])
     std::printf("read and summed up: median %.1f ms (min %.1f, max %.1f) of %d; processor time %.1f ms\n",
                 median(reads), *std::min_element(reads.begin(), reads.end()),
                 *std::max_element(reads.begin(), reads.end()), runs, median(cpu));
+
+    // One child's past as the game reads it when the child starts, and the
+    // child's boxes replayed from it.
+    std::vector<double> pasts, replays;
+    int pastSize = 0, pastWords = 0;
+    for (int i = 0; i < runs + 1; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QList<PastPuzzle> past = ReadChildPast(folder, QStringLiteral("Ola"));
+        const double read = t.nsecsElapsed() / 1e6;
+        t.restart();
+        const ChildWords boxes = ReplayPuzzles(past);
+        if (i) {
+            pasts.push_back(read);
+            replays.push_back(t.nsecsElapsed() / 1e6);
+        }
+        pastSize = int(past.size());
+        pastWords = int(boxes.words().size());
+    }
+    std::printf("one child's past (%d puzzles, %d words) read: median %.1f ms; its boxes replayed: median %.2f ms\n",
+                pastSize, pastWords, median(pasts), median(replays));
 
     if (readOnly)
         return 0;

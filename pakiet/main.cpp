@@ -80,9 +80,12 @@ ukryj       ukrywa przed dzieckiem obrazek dołączony do gry (np. au-to): wpisu
             w wierszu.
 postepy     wypisuje postępy dzieci zapisane przez grę: dla każdego dziecka
             i wyrazu, ile razy go dostało, ułożyło i pominęło, złe kolejności,
-            podpowiedzi każdego rodzaju i czy czyta go bez pomocy („umie”:
+            podpowiedzi każdego rodzaju, czy czyta go bez pomocy („umie”:
             dwie ostatnie ułożone albo pominięte układanki tego wyrazu
-            ułożyło bez podpowiedzi i bez złej kolejności).
+            ułożyło bez podpowiedzi i bez złej kolejności) i pudełko, w którym
+            wyraz jest (1–5: ułożony bez pomocy idzie o pudełko wyżej,
+            z pomocą wraca do 1.; „5 ★”: w 5. pudełku ułożony znów bez
+            pomocy).
             --dziecko IMIĘ tylko jedno dziecko; --csv jako CSV (UTF-8,
             przecinki, wiersz nagłówka) do arkusza; --folder POSTĘPY folder
             postępów, domyślnie ten z ustawień gry (postepy) albo:
@@ -512,7 +515,8 @@ int progress(const QString &given, const QString &child, bool csv)
     for (int r = 0; r < rows.size(); ++r) {
         QString line;
         for (int i = 0; i < rows[r].size(); ++i) {
-            const bool right = r > 0 && i >= 2 && i < rows[r].size() - 1;
+            // The counts; "Umie" and "Pudełko" start under their headings.
+            const bool right = r > 0 && i >= 2 && i < rows[r].size() - 2;
             line += (right ? rows[r][i].rightJustified(width[i]) : rows[r][i].leftJustified(width[i]));
             if (i + 1 < rows[r].size())
                 line += QStringLiteral("  ");

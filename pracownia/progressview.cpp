@@ -31,11 +31,15 @@ namespace {
 
 // Where a word table's row came from, for the CSV in the order shown.
 constexpr int WordIndexRole = Qt::UserRole + 1;
+// What a column sorts by: the value itself; for a box, a number that puts
+// "5 ★" just after 5.
+constexpr int SortRole = Qt::UserRole + 2;
 
 QStandardItem *number(qint64 value)
 {
     auto *item = new QStandardItem;
     item->setData(value, Qt::DisplayRole);
+    item->setData(value, SortRole);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     item->setEditable(false);
     return item;
@@ -44,6 +48,7 @@ QStandardItem *number(qint64 value)
 QStandardItem *text(const QString &value)
 {
     auto *item = new QStandardItem(value);
+    item->setData(value, SortRole);
     item->setEditable(false);
     return item;
 }
@@ -198,9 +203,16 @@ ProgressView::ProgressView(const QString &folder, QWidget *parent)
     auto *right = new QVBoxLayout;
     m_wordModel = new QStandardItemModel(this);
     m_wordModel->setHorizontalHeaderLabels(WordTableHeader().mid(1));
+    m_wordModel->setHeaderData(m_wordModel->columnCount() - 1, Qt::Horizontal,
+                               QStringLiteral("Pudełko, w którym wyraz jest dla dziecka: z 1. wraca po kilku "
+                                              "układankach, z wyższych coraz rzadziej; ułożony bez pomocy idzie "
+                                              "o pudełko wyżej, z pomocą wraca do 1. ★: dziecko umie ten wyraz "
+                                              "(w 5. pudełku ułożyło go znów bez pomocy)."),
+                               Qt::ToolTipRole);
     m_wordSorted = new QSortFilterProxyModel(this);
     m_wordSorted->setSourceModel(m_wordModel);
     m_wordSorted->setSortLocaleAware(true);
+    m_wordSorted->setSortRole(SortRole);
     m_wordTable = table(m_wordSorted, QStringLiteral("wyrazy"));
     right->addWidget(m_wordTable, 1);
     m_save = new QPushButton(QStringLiteral("Zapisz jako CSV…"));
@@ -318,10 +330,16 @@ void ProgressView::fillChild()
 
     m_wordTable->setSortingEnabled(false);
     for (int i = 0; i < c->words.size(); ++i) {
-        const QStringList cells = WordTableCells(c->name, c->words[i]).mid(1);
+        const WordProgress &w = c->words[i];
+        const QStringList cells = WordTableCells(c->name, w).mid(1);
+        // The word, the counts, "Umie", "Pudełko".
         QList<QStandardItem *> row;
-        for (int k = 0; k < cells.size(); ++k)
-            row << (k == 0 || k == cells.size() - 1 ? text(cells[k]) : number(cells[k].toLongLong()));
+        for (int k = 0; k < cells.size() - 1; ++k)
+            row << (k == 0 || k == cells.size() - 2 ? text(cells[k]) : number(cells[k].toLongLong()));
+        QStandardItem *box = text(cells.last());
+        box->setData(w.box * 2 + w.learned, SortRole);
+        box->setTextAlignment(Qt::AlignCenter);
+        row << box;
         row.first()->setData(i, WordIndexRole);
         m_wordModel->appendRow(row);
     }

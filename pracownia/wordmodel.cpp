@@ -4,6 +4,7 @@
 #include "packlayout.h"
 #include "pictureloader.h"
 #include "userfolder.h"
+#include "wordchoice.h"
 #include "wordname.h"
 
 #include <QColor>
@@ -157,7 +158,7 @@ void WordModel::open(const QString &work)
     m_items.clear();
     const QList<WorkshopWord> words = ListWorkshopWords(work);
     for (const WorkshopWord &w : words)
-        m_items.append({w, QImage(), {}});
+        m_items.append({w, w.unreadable ? 0 : WordDifficulty(SplitSyllables(w.picture)).level, QImage(), {}});
     m_thumbnailsLeft = int(m_items.size());
     m_checkDone = false;
     m_unused.clear();
@@ -252,6 +253,8 @@ QVariant WordModel::data(const QModelIndex &index, int role) const
         return m_checkDone;
     case PictureRole:
         return item.word.picture;
+    case LevelRole:
+        return item.level;
     default:
         return {};
     }

@@ -14,7 +14,9 @@ class WordModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role { BundledRole = Qt::UserRole + 1, HiddenRole, ProblemsRole, CheckedRole, PictureRole };
+    // LevelRole: how hard the word is to read, 1 (ma-ma) to 5; 0 for a
+    // name the game cannot read.
+    enum Role { BundledRole = Qt::UserRole + 1, HiddenRole, ProblemsRole, CheckedRole, PictureRole, LevelRole };
     static constexpr int ThumbnailSize = 128;
 
     explicit WordModel(QObject *parent = nullptr);
@@ -45,6 +47,7 @@ private:
     struct Item
     {
         WorkshopWord word;
+        int level = 0;
         QImage thumbnail;
         QStringList problems;
     };

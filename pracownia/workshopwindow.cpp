@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
@@ -29,15 +30,28 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSortFilterProxyModel>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 const QString Caption = QStringLiteral("Wyrazogram – pracownia rodzica");
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+const QString LevelHint = QStringLiteral("Jak trudny do czytania: 1 – łatwy (ma-ma), 5 – trudny (źdźbło)");
+
+// Green for the easiest words to red for the hardest.
+QColor levelColour(int level)
+{
+    static const QColor colours[] = {QColor(40, 150, 60), QColor(120, 160, 30), QColor(215, 160, 0),
+                                     QColor(225, 110, 20), QColor(200, 50, 40)};
+    return colours[std::clamp(level, 1, 5) - 1];
+}
 
 // A cell of the grid: the picture, its syllables, and one line on its state.
 class WordDelegate : public QStyledItemDelegate
@@ -70,6 +84,17 @@ public:
             p->setOpacity(1.0);
         }
         QFont f = option.font;
+        if (const int level = index.data(WordModel::LevelRole).toInt(); level > 0) {
+            // The reading level, a sticker on the picture's corner.
+            const QRect badge(r.left() + 3, r.top() + 3, 22, 22);
+            p->setPen(QPen(Qt::white, 1.5));
+            p->setBrush(levelColour(level));
+            p->drawEllipse(badge);
+            QFont small = f;
+            small.setBold(true);
+            p->setFont(small);
+            p->drawText(badge, Qt::AlignCenter, QString::number(level));
+        }
         f.setBold(true);
         f.setPointSizeF(f.pointSizeF() * 1.15);
         p->setFont(f);
@@ -180,8 +205,26 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     m_grid->setGridSize(WordDelegate::cell());
     m_grid->setItemDelegate(new WordDelegate(m_grid));
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setModel(m_model);
+    m_shown = new QSortFilterProxyModel(this);
+    m_shown->setSourceModel(m_model);
+    m_shown->setSortRole(WordModel::LevelRole);
+    m_grid->setModel(m_shown);
     auto *left = new QVBoxLayout;
+    auto *order = new QHBoxLayout;
+    m_sort = new QComboBox;
+    m_sort->setObjectName(QStringLiteral("sortuj"));
+    m_sort->addItems({QStringLiteral("alfabetycznie"), QStringLiteral("od najłatwiejszych")});
+    m_sort->setToolTip(QStringLiteral("„Od najłatwiejszych”: według poziomu czytania, wyrazy jednego poziomu "
+                                      "alfabetycznie."));
+    auto *levels = new QLabel(QStringLiteral("Liczba w kółku to poziom czytania: 1 – łatwy (ma-ma), 5 – trudny (źdźbło)"));
+    levels->setObjectName(QStringLiteral("poziomy"));
+    levels->setToolTip(LevelHint);
+    levels->setWordWrap(true);
+    order->addWidget(new QLabel(QStringLiteral("Sortuj:")));
+    order->addWidget(m_sort);
+    order->addSpacing(12);
+    order->addWidget(levels, 1);
+    left->addLayout(order);
     left->addWidget(m_grid, 1);
     auto *unused = new QHBoxLayout;
     m_unusedNote = new QLabel;
@@ -209,6 +252,9 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     title.setBold(true);
     m_title->setFont(title);
     m_kind = new QLabel;
+    m_level = new QLabel;
+    m_level->setObjectName(QStringLiteral("poziom"));
+    m_level->setToolTip(LevelHint);
     m_findings = new QLabel;
     m_findings->setWordWrap(true);
     m_findings->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -227,6 +273,7 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
     side->addWidget(m_picture, 0, Qt::AlignHCenter);
     side->addWidget(m_title);
     side->addWidget(m_kind);
+    side->addWidget(m_level);
     side->addWidget(findings, 1);
     for (QPushButton *b : {m_record, m_hide, m_rename, m_remove})
         side->addWidget(b);
@@ -260,11 +307,16 @@ WorkshopWindow::WorkshopWindow(QWidget *parent) : QMainWindow(parent), m_model(n
         showStatus();
     });
     connect(m_model, &WordModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-        const int row = m_grid->currentIndex().row();
+        const int row = currentRow();
         if (row >= from.row() && row <= to.row())
             showDetails();
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &WorkshopWindow::showDetails);
+    connect(m_sort, &QComboBox::currentIndexChanged, this, [this](int choice) {
+        // -1 gives back the catalogue's own order, the alphabet's.
+        m_shown->sort(choice == 1 ? 0 : -1);
+        m_grid->scrollTo(m_grid->currentIndex());
+    });
     // As large as it is useful, never larger than a netbook's screen.
     const QRect room = screen()->availableGeometry();
     resize(std::min(1000, room.width() - 20), std::min(660, room.height() - 40));
@@ -485,7 +537,7 @@ bool WorkshopWindow::openFolder(const QString &folder)
     setReadOnly(!mayChange);
     statusBar()->showMessage(QStringLiteral("Wyrazów: %1; sprawdzam nagrania…").arg(m_model->rowCount()));
     if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0));
+        m_grid->setCurrentIndex(m_shown->index(0, 0));
     return true;
 }
 
@@ -503,17 +555,24 @@ void WorkshopWindow::chooseFolder()
 
 QString WorkshopWindow::currentPicture() const
 {
-    const QModelIndex index = m_grid->currentIndex();
+    const int row = currentRow();
     // A name that cannot be read names no file the workshop could change.
-    return index.isValid() && !m_model->word(index.row()).unreadable ? m_model->word(index.row()).picture : QString();
+    return row >= 0 && !m_model->word(row).unreadable ? m_model->word(row).picture : QString();
+}
+
+int WorkshopWindow::currentRow() const
+{
+    const QModelIndex index = m_shown->mapToSource(m_grid->currentIndex());
+    return index.isValid() ? index.row() : -1;
 }
 
 void WorkshopWindow::selectPicture(const QString &picture)
 {
     const int row = m_model->rowOf(picture);
     if (row >= 0) {
-        m_grid->setCurrentIndex(m_model->index(row));
-        m_grid->scrollTo(m_model->index(row));
+        const QModelIndex shown = m_shown->mapFromSource(m_model->index(row));
+        m_grid->setCurrentIndex(shown);
+        m_grid->scrollTo(shown);
     }
 }
 
@@ -542,20 +601,22 @@ void WorkshopWindow::closeEvent(QCloseEvent *event)
 void WorkshopWindow::showDetails()
 {
     const QModelIndex index = m_grid->currentIndex();
-    const bool any = index.isValid();
+    const int row = currentRow();
+    const bool any = row >= 0;
     for (QPushButton *b : {m_record, m_hide, m_rename, m_remove})
         b->setEnabled(any);
     if (!any) {
         m_picture->clear();
         m_title->clear();
         m_kind->clear();
+        m_level->clear();
         m_findings->setText(m_model->work().isEmpty() ? QStringLiteral("Otwórz folder gry („Otwórz folder…”).")
                             : m_model->rowCount() == 0
                             ? QStringLiteral("W tym folderze nie ma jeszcze żadnego wyrazu. Kliknij „Dodaj wyraz…”.")
                             : QStringLiteral("Wybierz wyraz albo dodaj nowy."));
         return;
     }
-    const WorkshopWord &w = m_model->word(index.row());
+    const WorkshopWord &w = m_model->word(row);
     const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
     if (thumbnail.isNull())
         m_picture->clear();
@@ -566,7 +627,9 @@ void WorkshopWindow::showDetails()
                     : w.bundled  ? (w.hidden ? QStringLiteral("Dołączony do gry, ukryty przed dzieckiem")
                                              : QStringLiteral("Dołączony do gry"))
                                  : QStringLiteral("Własny wyraz"));
-    const QStringList problems = m_model->problems(index.row());
+    const int level = index.data(WordModel::LevelRole).toInt();
+    m_level->setText(level > 0 ? QStringLiteral("Poziom czytania: %1 z 5").arg(level) : QString());
+    const QStringList problems = m_model->problems(row);
     if (!m_model->checkDone())
         m_findings->setText(QStringLiteral("Sprawdzam nagrania…"));
     else if (problems.isEmpty())
@@ -596,7 +659,7 @@ void WorkshopWindow::addWord()
 void WorkshopWindow::editRecordings()
 {
     const QString picture = currentPicture();
-    if (picture.isEmpty() || m_readOnly || m_model->word(m_grid->currentIndex().row()).hidden || !stillThere(picture))
+    if (picture.isEmpty() || m_readOnly || m_model->word(currentRow()).hidden || !stillThere(picture))
         return;
     openDialog(picture);
 }
@@ -625,7 +688,7 @@ void WorkshopWindow::toggleHidden()
     const QString picture = currentPicture();
     if (picture.isEmpty() || m_readOnly || !stillThere(picture))
         return;
-    const bool hide = !m_model->word(m_grid->currentIndex().row()).hidden;
+    const bool hide = !m_model->word(currentRow()).hidden;
     QString error;
     if (!HideWord(m_model->work(), picture, hide, error)) {
         platform().messageBox(error, Caption, Platform::MbError);

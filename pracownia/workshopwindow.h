@@ -4,11 +4,13 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QComboBox;
 class QLabel;
 class QLockFile;
 class QTimer;
 class QListView;
 class QPushButton;
+class QSortFilterProxyModel;
 class WordModel;
 
 // The parents' workshop: the words of a game's folder as a grid of
@@ -24,6 +26,8 @@ public:
     // is none (no Zasoby in it).
     bool openFolder(const QString &folder);
     WordModel *model() const { return m_model; }
+    // The grid shows the model through a sorting proxy: its rows are not
+    // the model's.
     QListView *grid() const { return m_grid; }
     // The word chosen in the grid ("cho-in-ka.jpg"), or empty.
     QString currentPicture() const;
@@ -51,6 +55,8 @@ protected:
 
 private:
     void showDetails();
+    // The model's row of the word chosen in the grid, -1 for none.
+    int currentRow() const;
     void openDialog(const QString &picture);
     void refresh(const QString &select);
     // False, after saying so, when picture's file left the folder meanwhile.
@@ -65,11 +71,14 @@ private:
     void rename(const QString &picture, const QString &renamed);
 
     WordModel *m_model;
+    QSortFilterProxyModel *m_shown;
     QListView *m_grid;
+    QComboBox *m_sort;
     QLabel *m_folder;
     QLabel *m_picture;
     QLabel *m_title;
     QLabel *m_kind;
+    QLabel *m_level;
     QLabel *m_findings;
     QPushButton *m_record;
     QPushButton *m_hide;

@@ -1,10 +1,12 @@
 // The children's records read back: machines' files merged, renames
-// applied across them, what is no record skipped, "umie", the days, the
-// CSV, and the pack tool's postepy command run as a process.
+// applied across them, what is no record skipped, "umie" and the words'
+// boxes, one child's past for the game, the days, the CSV, and the pack
+// tool's postepy command run as a process.
 
 #include "progressfile.h"
 #include "progressreader.h"
 #include "progresswriter.h"   // RecordChildRename
+#include "wordchoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,9 +149,10 @@ private slots:
     void initTestCase();
     void mergesMachinesAndRenames();
     void oldNameIsNoChildOfItsOwn();
+    void childPastAcrossMachines();
     void skipsWhatIsNoRecord();
-    void knownWord_data();
-    void knownWord();
+    void knownWordAndBox_data();
+    void knownWordAndBox();
     void daysTimeAndPractice();
     void timesWithOffsets();
     void csv_data();
@@ -272,6 +275,47 @@ void TestProgress::oldNameIsNoChildOfItsOwn()
     QVERIFY(!s.child(QStringLiteral("Łucja")));
 }
 
+void TestProgress::childPastAcrossMachines()
+{
+    // Ola becomes Ala on the second machine on the 4th; a new Ola plays
+    // after that; Kuba plays beside them. A junk file is named and skipped.
+    QTemporaryDir dir;
+    Row kot{QStringLiteral("Ola"), QStringLiteral("kot"), day(2)};
+    Row dom{QStringLiteral("Kuba"), QStringLiteral("dom"), day(2, 11)};
+    writeRecords(dir.filePath(QStringLiteral("a.sqlite")), {kot, dom});
+    Row las{QStringLiteral("Ola"), QStringLiteral("las"), day(3)};
+    las.blinks = 1;
+    Row mysz{QStringLiteral("Ola"), QStringLiteral("mysz"), day(5)};
+    Row koza{QStringLiteral("Ala"), QStringLiteral("ko-za"), day(6)};
+    koza.outcome = QStringLiteral("pominiety");
+    writeRecords(dir.filePath(QStringLiteral("b.sqlite")), {las, mysz, koza},
+                 {{QStringLiteral("Ola"), QStringLiteral("Ala"), day(4)}});
+    QFile junk(dir.filePath(QStringLiteral("zepsuty.sqlite")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+
+    QStringList problems;
+    QList<PastPuzzle> ala = ReadChildPast(dir.path(), QStringLiteral("Ala"), &problems);
+    std::sort(ala.begin(), ala.end(), [](const PastPuzzle &a, const PastPuzzle &b) { return a.time < b.time; });
+    QStringList words;
+    for (const PastPuzzle &p : std::as_const(ala))
+        words << p.word;
+    QCOMPARE(words, (QStringList{QStringLiteral("kot"), QStringLiteral("las"), QStringLiteral("ko-za")}));
+    QCOMPARE(ala[0].time, day(2).toSecsSinceEpoch());
+    QCOMPARE(ala[0].day, QDate(2026, 11, 2));
+    QCOMPARE(ala[0].kind, PastPuzzle::Kind::Clean);
+    QCOMPARE(ala[1].kind, PastPuzzle::Kind::Helped);
+    QCOMPARE(ala[2].kind, PastPuzzle::Kind::Skipped);
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems.first().contains(QStringLiteral("„zepsuty.sqlite”")), qPrintable(problems.first()));
+
+    const QList<PastPuzzle> ola = ReadChildPast(dir.path(), QStringLiteral("Ola"));
+    QCOMPARE(ola.size(), 1);
+    QCOMPARE(ola.first().word, QStringLiteral("mysz"));
+    QCOMPARE(ReadChildPast(dir.path(), QStringLiteral("Kuba")).size(), 1);
+}
+
 void TestProgress::skipsWhatIsNoRecord()
 {
     QTemporaryDir dir;
@@ -301,38 +345,46 @@ void TestProgress::skipsWhatIsNoRecord()
     QVERIFY(!said.contains(QStringLiteral("uszkodzony-")));
 }
 
-void TestProgress::knownWord_data()
+void TestProgress::knownWordAndBox_data()
 {
     // Puzzles of one word in time order, each "<machine><how>": C solved
     // clean, K solved clean with a syllable heard, H with the blink, N the
     // word written, P spoken, Y syllabified, W a wrong order, S skipped,
-    // L left.
+    // L left. The box as the table says it: dealt first into 1, up one when
+    // solved clean, back to 1 with help; "5 ★" once solved clean in 5.
     QTest::addColumn<QString>("history");
     QTest::addColumn<bool>("known");
-    QTest::newRow("once") << "aC" << false;
-    QTest::newRow("twice") << "aC aC" << true;
-    QTest::newRow("left only") << "aL aL" << false;
-    QTest::newRow("help before") << "aH aC aC" << true;
-    QTest::newRow("help last") << "aC aC aH" << false;
-    QTest::newRow("help second last") << "aC aH aC" << false;
-    QTest::newRow("left not counted") << "aC aC aL" << true;
-    QTest::newRow("left between") << "aC aL aC" << true;
-    QTest::newRow("skipped last") << "aC aC aS" << false;
-    QTest::newRow("syllables heard") << "aK aK" << true;
-    QTest::newRow("wrong order") << "aC aC aW" << false;
-    QTest::newRow("written") << "aC aN" << false;
-    QTest::newRow("spoken") << "aC aP" << false;
-    QTest::newRow("syllabified") << "aC aY" << false;
-    QTest::newRow("two machines") << "aC bC" << true;
-    QTest::newRow("two machines, help last") << "aC bC aH" << false;
-    QTest::newRow("two machines interleaved") << "bC aH bC aC" << true;
-    QTest::newRow("two machines, help second last") << "bC aC bH aC" << false;
+    QTest::addColumn<QString>("box");
+    QTest::newRow("once") << "aC" << false << "2";
+    QTest::newRow("twice") << "aC aC" << true << "3";
+    QTest::newRow("left only") << "aL aL" << false << "1";
+    QTest::newRow("help before") << "aH aC aC" << true << "3";
+    QTest::newRow("help last") << "aC aC aH" << false << "1";
+    QTest::newRow("help second last") << "aC aH aC" << false << "2";
+    QTest::newRow("left not counted") << "aC aC aL" << true << "3";
+    QTest::newRow("left between") << "aC aL aC" << true << "3";
+    QTest::newRow("skipped last") << "aC aC aS" << false << "3";
+    QTest::newRow("syllables heard") << "aK aK" << true << "3";
+    QTest::newRow("wrong order") << "aC aC aW" << false << "1";
+    QTest::newRow("written") << "aC aN" << false << "1";
+    QTest::newRow("spoken") << "aC aP" << false << "1";
+    QTest::newRow("syllabified") << "aC aY" << false << "1";
+    QTest::newRow("two machines") << "aC bC" << true << "3";
+    QTest::newRow("two machines, help last") << "aC bC aH" << false << "1";
+    QTest::newRow("two machines interleaved") << "bC aH bC aC" << true << "3";
+    QTest::newRow("two machines, help second last") << "bC aC bH aC" << false << "2";
+    QTest::newRow("last box") << "aC aC aC aC" << true << "5";
+    QTest::newRow("learned") << "aC aC aC aC aC" << true << "5 ★";
+    QTest::newRow("learned, then skipped") << "aC aC aC aC aC aS" << false << "5 ★";
+    QTest::newRow("learned on two machines") << "bC aC bC aC bC" << true << "5 ★";
+    QTest::newRow("learned, then helped") << "aC bC aC bC aC aW" << false << "1";
 }
 
-void TestProgress::knownWord()
+void TestProgress::knownWordAndBox()
 {
     QFETCH(QString, history);
     QFETCH(bool, known);
+    QFETCH(QString, box);
     QTemporaryDir dir;
     QMap<QChar, QList<Row>> machines;
     int minute = 0;
@@ -356,8 +408,12 @@ void TestProgress::knownWord()
     const ProgressSummary s = ReadProgress(dir.path());
     QCOMPARE(s.children.size(), 1);
     QCOMPARE(s.children.first().words.size(), 1);
-    QCOMPARE(s.children.first().words.first().known, known);
+    const WordProgress &w = s.children.first().words.first();
+    QCOMPARE(w.known, known);
     QCOMPARE(s.children.first().wordsKnown, known ? 1 : 0);
+    QCOMPARE(w.box, box.left(1).toInt());
+    QCOMPARE(w.learned, box.endsWith(u'★'));
+    QCOMPARE(WordTableCells(QStringLiteral("Ola"), w).last(), box);
 }
 
 void TestProgress::daysTimeAndPractice()
@@ -430,14 +486,18 @@ void TestProgress::timesWithOffsets()
     // Late in the evening on a clock west of Greenwich: 2 November there,
     // over midnight.
     const Row late = at("2026-11-02T23:59:00-05:00", "2026-11-03T00:01:30-05:00");
-    writeRecords(dir.filePath(QStringLiteral("a.sqlite")), {hinted});
+    // c's clock was put back between its two puzzles: its rows are not in
+    // the order dealt either.
+    writeRecords(dir.filePath(QStringLiteral("a.sqlite")), {second});
     writeRecords(dir.filePath(QStringLiteral("b.sqlite")), {first});
-    writeRecords(dir.filePath(QStringLiteral("c.sqlite")), {second, late});
+    writeRecords(dir.filePath(QStringLiteral("c.sqlite")), {late, hinted});
     const ProgressSummary s = ReadProgress(dir.path());
     QVERIFY2(s.problems.isEmpty(), qPrintable(s.problems.join(u'\n')));
     const ChildProgress &ola = s.children.first();
     // The last two in time were read alone; the hinted one came before.
     QVERIFY(ola.words.first().known);
+    // Helped first, then three clean: up from 1 to 4.
+    QCOMPARE(ola.words.first().box, 4);
     QCOMPARE(ola.days, 1);
     QCOMPARE(ola.perDay.first().day, QDate(2026, 11, 2));
     QCOMPARE(ola.perDay.first().solved, 4);
@@ -459,7 +519,7 @@ void TestProgress::csv_data()
                             << QByteArray("Dziecko,Wyraz,Rozdany,U\xc5\x82o\xc5\xbcony,Pomini\xc4\x99ty,"
                                           "Z\xc5\x82" "e kolejno\xc5\x9b" "ci,Podpowiedz sylab\xc4\x99,"
                                           "Wy\xc5\x9bwietl wyraz,Powiedz wyraz,Przesylabizuj,"
-                                          "Us\xc5\x82yszane sylaby,Umie\r\n");
+                                          "Us\xc5\x82yszane sylaby,Umie,Pude\xc5\x82ko\r\n");
 }
 
 void TestProgress::csv()
@@ -479,10 +539,10 @@ void TestProgress::exportCsv()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.out, QStringLiteral("Dziecko,Wyraz,Rozdany,Ułożony,Pominięty,Złe kolejności,Podpowiedz sylabę,"
-                                   "Wyświetl wyraz,Powiedz wyraz,Przesylabizuj,Usłyszane sylaby,Umie\r\n"
-                                   "Kuba,żab-ka,1,0,1,3,0,0,0,0,0,nie\r\n"
-                                   "Ola,dom,1,1,0,0,2,1,0,0,0,nie\r\n"
-                                   "Ola,kot,2,2,0,0,0,0,0,0,0,tak\r\n")
+                                   "Wyświetl wyraz,Powiedz wyraz,Przesylabizuj,Usłyszane sylaby,Umie,Pudełko\r\n"
+                                   "Kuba,żab-ka,1,0,1,3,0,0,0,0,0,nie,1\r\n"
+                                   "Ola,dom,1,1,0,0,2,1,0,0,0,nie,1\r\n"
+                                   "Ola,kot,2,2,0,0,0,0,0,0,0,tak,3\r\n")
                         .toUtf8());
 }
 
@@ -497,11 +557,14 @@ void TestProgress::exportOneChild()
     QVERIFY(lines[0].startsWith(QStringLiteral("Dziecko  Wyraz")));
     QVERIFY(lines[1].startsWith(QStringLiteral("Ola      dom  ")));
     QVERIFY(lines[2].startsWith(QStringLiteral("Ola      kot  ")));
-    // Aligned: the last column starts at one place on every line, the
-    // numbers end under their headings.
+    // Aligned: "Umie" and "Pudełko" start under their headings on every
+    // line, the numbers end under theirs.
     const int umie = int(lines[0].indexOf(QStringLiteral("Umie")));
-    QCOMPARE(lines[1].mid(umie), QStringLiteral("nie"));
-    QCOMPARE(lines[2].mid(umie), QStringLiteral("tak"));
+    QCOMPARE(lines[1].mid(umie, 5), QStringLiteral("nie  "));
+    QCOMPARE(lines[2].mid(umie, 5), QStringLiteral("tak  "));
+    const int box = int(lines[0].indexOf(QStringLiteral("Pudełko")));
+    QCOMPARE(lines[1].mid(box), QStringLiteral("1"));
+    QCOMPARE(lines[2].mid(box), QStringLiteral("3"));
     const int dealtEnd = int(lines[0].indexOf(QStringLiteral("Rozdany"))) + 7;
     QCOMPARE(lines[2].mid(dealtEnd - 1, 1), QStringLiteral("2"));
 }

@@ -138,7 +138,8 @@ void TestProgressView::showsTheNumbers()
     QCOMPARE(text(view, "ulozone"), QStringLiteral("3 (różnych: 2)"));
     QCOMPARE(text(view, "umie"), QStringLiteral("1 z 2 wyrazów"));
     QCOMPARE(text(view, "doCwiczenia"), QStringLiteral("Do ćwiczenia: dom"));
-    // The word table: dom, kot; dealt, solved, skipped, the blink, umie.
+    // The word table: dom, kot; dealt, solved, skipped, the blink, umie,
+    // the box: dom back in 1 after the blink, kot up to 3 after two clean.
     const QTableView *words = view.wordTable();
     QCOMPARE(column(words, 0), (QStringList{QStringLiteral("dom"), QStringLiteral("kot")}));
     QCOMPARE(column(words, 1), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
@@ -146,6 +147,13 @@ void TestProgressView::showsTheNumbers()
     QCOMPARE(column(words, 3), (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
     QCOMPARE(column(words, 5), (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
     QCOMPARE(column(words, 10), (QStringList{QStringLiteral("nie"), QStringLiteral("tak")}));
+    QCOMPARE(words->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Pudełko"));
+    QVERIFY(!words->model()->headerData(11, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+    QCOMPARE(column(words, 11), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    QVERIFY(!words->isColumnHidden(11) && words->columnWidth(11) > 0);
+    view.wordTable()->sortByColumn(11, Qt::DescendingOrder);
+    QCOMPARE(column(words, 0), (QStringList{QStringLiteral("kot"), QStringLiteral("dom")}));
+    view.wordTable()->sortByColumn(0, Qt::AscendingOrder);
     // Another child, other numbers.
     view.showChild(QStringLiteral("Ela"));
     QCOMPARE(text(view, "dni"), QStringLiteral("1"));
@@ -238,9 +246,9 @@ void TestProgressView::savesTheShownTable()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QStringLiteral("Dziecko,Wyraz,Rozdany,Ułożony,Pominięty,Złe kolejności,Podpowiedz sylabę,"
-                                         "Wyświetl wyraz,Powiedz wyraz,Przesylabizuj,Usłyszane sylaby,Umie\r\n"
-                                         "Ola,dom,2,1,1,0,2,0,0,0,0,nie\r\n"
-                                         "Ola,kot,2,2,0,0,0,0,0,0,0,tak\r\n")
+                                         "Wyświetl wyraz,Powiedz wyraz,Przesylabizuj,Usłyszane sylaby,Umie,Pudełko\r\n"
+                                         "Ola,dom,2,1,1,0,2,0,0,0,0,nie,1\r\n"
+                                         "Ola,kot,2,2,0,0,0,0,0,0,0,tak,3\r\n")
                               .toUtf8());
     view.wordTable()->sortByColumn(5, Qt::AscendingOrder);
     QVERIFY2(view.saveCsv(path, error), qPrintable(error));

@@ -151,6 +151,7 @@ private slots:
     void closingWithUnsavedWorkAsks();
     void photoThatIsNoPicture();
     void gridShowsWordsThenFillsIn();
+    void levelShownAndSortedByIt();
     void hidesABundledWord();
     void synthesizedWordIsSavedWhole();
     void microphoneUnpluggedMidTake();
@@ -475,6 +476,55 @@ void tst_workshop::gridShowsWordsThenFillsIn()
     QVERIFY(!window.openFolder(other.path()));
     QVERIFY(m_platform->messages.last().text.contains(QStringLiteral("nie ma folderu Zasoby")));
     QCOMPARE(model->rowCount(), 6);
+}
+
+void tst_workshop::levelShownAndSortedByIt()
+{
+    // One word of each level, as the rules' own examples have them.
+    GameFolder game({QStringLiteral("cho-in-ka.jpg"), QStringLiteral("krze-sło.jpg"), QStringLiteral("ma-ma.jpg"),
+                     QStringLiteral("ża-ba.jpg"), QStringLiteral("źdźbło.jpg")});
+    WorkshopWindow window;
+    window.show();
+    QVERIFY(window.openFolder(game.path()));
+    const QAbstractItemModel *shown = window.grid()->model();
+    const auto order = [&] {
+        QStringList pictures;
+        for (int r = 0; r < shown->rowCount(); ++r)
+            pictures << shown->index(r, 0).data(WordModel::PictureRole).toString();
+        return pictures;
+    };
+    const auto catalogue = [&] {
+        QStringList pictures;
+        for (int r = 0; r < window.model()->rowCount(); ++r)
+            pictures << window.model()->word(r).picture;
+        return pictures;
+    };
+    QCOMPARE(order(), catalogue());
+    auto *sort = window.findChild<QComboBox *>(QStringLiteral("sortuj"));
+    QVERIFY(sort);
+    QCOMPARE(sort->currentText(), QStringLiteral("alfabetycznie"));
+    sort->setCurrentIndex(sort->findText(QStringLiteral("od najłatwiejszych")));
+    QCOMPARE(order(), (QStringList{"ma-ma.jpg", "ża-ba.jpg", "cho-in-ka.jpg", "krze-sło.jpg", "źdźbło.jpg"}));
+    for (int r = 0; r < shown->rowCount(); ++r)
+        QCOMPARE(shown->index(r, 0).data(WordModel::LevelRole).toInt(), r + 1);
+    // The word chosen in the sorted grid is the one the buttons act on.
+    const QRect first = window.grid()->visualRect(shown->index(0, 0));
+    QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(window.currentPicture(), QStringLiteral("ma-ma.jpg"));
+    window.selectPicture(QStringLiteral("źdźbło.jpg"));
+    QCOMPARE(window.currentPicture(), QStringLiteral("źdźbło.jpg"));
+    auto *level = window.findChild<QLabel *>(QStringLiteral("poziom"));
+    QVERIFY(level);
+    QCOMPARE(level->text(), QStringLiteral("Poziom czytania: 5 z 5"));
+    QVERIFY(level->toolTip().contains(QStringLiteral("1 – łatwy (ma-ma)")));
+    // The folder read again keeps the order asked for; equals stay in the
+    // alphabet's order.
+    QVERIFY(game.addPicture(QStringLiteral("kot.jpg")));
+    QVERIFY(window.openFolder(game.path()));
+    QCOMPARE(order().mid(0, 2), (QStringList{"kot.jpg", "ma-ma.jpg"}));
+    sort->setCurrentIndex(0);
+    QCOMPARE(order(), catalogue());
+    QCOMPARE(order().size(), 6);
 }
 
 void tst_workshop::hidesABundledWord()

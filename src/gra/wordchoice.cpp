@@ -149,7 +149,9 @@ void ChildWords::add(const PastPuzzle &puzzle)
     }
     w.lastPuzzle = m_puzzles++;
     w.lastDay = puzzle.day;
-    m_days.insert(puzzle.day, true);
+    // Replayed in order: a day is new only when it is not the last one.
+    if (m_days.isEmpty() || m_days.lastKey() != puzzle.day)
+        m_days.insert(puzzle.day, true);
     m_lastWord = puzzle.word;
 }
 
@@ -172,8 +174,11 @@ bool ChildWords::due(const WordBox &w, const QDate &today) const
 
 ChildWords ReplayPuzzles(QList<PastPuzzle> puzzles)
 {
-    std::stable_sort(puzzles.begin(), puzzles.end(),
-                     [](const PastPuzzle &a, const PastPuzzle &b) { return a.time < b.time; });
+    const auto earlier = [](const PastPuzzle &a, const PastPuzzle &b) { return a.time < b.time; };
+    // The records' reader hands them over in order already: looked at
+    // without a copy, sorted only when they are not.
+    if (!std::is_sorted(std::as_const(puzzles).begin(), std::as_const(puzzles).end(), earlier))
+        std::stable_sort(puzzles.begin(), puzzles.end(), earlier);
     ChildWords words;
     for (const PastPuzzle &p : std::as_const(puzzles))
         words.add(p);

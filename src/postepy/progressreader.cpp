@@ -125,7 +125,12 @@ void Merge(Sums &into, const Sums &from)
         for (auto d = c->solvedPerDay.cbegin(); d != c->solvedPerDay.cend(); ++d)
             to.solvedPerDay[d.key()] += d.value();
         to.seconds += c->seconds;
+        // Each side in the order dealt (a file's rows are), so the
+        // whole is too, and the boxes' replay need not sort it.
+        const qsizetype before = to.past.size();
         to.past << c->past;
+        std::inplace_merge(to.past.begin(), to.past.begin() + before, to.past.end(),
+                           [](const PastPuzzle &a, const PastPuzzle &b) { return a.time < b.time; });
     }
 }
 
@@ -483,7 +488,8 @@ QStringList WordTableHeader()
     return {QStringLiteral("Dziecko"),       QStringLiteral("Wyraz"),          QStringLiteral("Rozdany"),
             QStringLiteral("Ułożony"),       QStringLiteral("Pominięty"),      QStringLiteral("Złe kolejności"),
             QStringLiteral("Podpowiedz sylabę"), QStringLiteral("Wyświetl wyraz"), QStringLiteral("Powiedz wyraz"),
-            QStringLiteral("Przesylabizuj"), QStringLiteral("Usłyszane sylaby"), QStringLiteral("Umie")};
+            QStringLiteral("Przesylabizuj"), QStringLiteral("Usłyszane sylaby"), QStringLiteral("Umie"),
+            QStringLiteral("Pudełko")};
 }
 
 QStringList WordTableCells(const QString &child, const WordProgress &w)
@@ -499,7 +505,10 @@ QStringList WordTableCells(const QString &child, const WordProgress &w)
             QString::number(w.spokenWords),
             QString::number(w.syllabified),
             QString::number(w.syllableClicks),
-            w.known ? QStringLiteral("tak") : QStringLiteral("nie")};
+            w.known ? QStringLiteral("tak") : QStringLiteral("nie"),
+            // The star as the game shows it when a word goes on from the
+            // last box; no box for a word with no puzzle on a known day.
+            w.box < 1 ? QStringLiteral("–") : QString::number(w.box) + (w.learned ? QStringLiteral(" ★") : QString())};
 }
 
 QByteArray CsvText(const QList<QStringList> &rows)

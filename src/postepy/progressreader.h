@@ -88,7 +88,8 @@ QList<PastPuzzle> ReadChildPast(const QString &folder, const QString &child, QSt
 // then the school's), else DefaultProgressFolder().
 QString ConfiguredProgressFolder();
 
-// The per-word table, shared by the view's CSV, the view and the pack tool.
+// The per-word table, shared by the view's CSV, the view and the pack tool;
+// its last column, "Pudełko", says "3", or "5 ★" once the child reads the word.
 QStringList WordTableHeader();
 QStringList WordTableCells(const QString &child, const WordProgress &word);
 // Rows as CSV (RFC 4180): comma-separated, a field with a comma, a quote or
