@@ -56,5 +56,12 @@ int main(int argc, char *argv[])
         std::fflush(nullptr);
         std::_Exit(0);
     }
+    // A child's past still being read from a share that does not answer:
+    // its thread holds the database layer, which the program's end would
+    // tear down under it. The record itself was written.
+    if (TFOperacje::PastReadsRunning() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -310,6 +310,8 @@ void TestProgress::childPastAcrossMachines()
     QCOMPARE(problems.size(), 1);
     QVERIFY2(problems.first().contains(QStringLiteral("„zepsuty.sqlite”")), qPrintable(problems.first()));
 
+    // The game finds a child in any letter case of the name.
+    QCOMPARE(ReadChildPast(dir.path(), QStringLiteral("ALA")).size(), ala.size());
     const QList<PastPuzzle> ola = ReadChildPast(dir.path(), QStringLiteral("Ola"));
     QCOMPARE(ola.size(), 1);
     QCOMPARE(ola.first().word, QStringLiteral("mysz"));

@@ -544,11 +544,11 @@ void TestRecord::aRecordThatDoesNotAnswerNeverHoldsTheGame()
     QElapsedTimer timer;
     timer.start();
     FOperacje->SetChild(QStringLiteral("Ala"));
-    const int skips = 8;
+    const int skips = 20;
     for (int i = 0; i < skips; ++i)
         FOperacje->BPominClick();
     // One wait, not one a puzzle (a generous bound for a shared machine).
-    QVERIFY2(timer.elapsed() < 4 * TFOperacje::PastWaitMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 10 * TFOperacje::PastWaitMs, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(reads.load(), 1);
     QCOMPARE(Game().ChildPast().puzzles(), skips);
     open.set_value();

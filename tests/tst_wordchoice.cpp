@@ -185,8 +185,10 @@ void TestWordChoice::choice_data()
 
     // A known word at most once in twenty puzzles.
     const QStringList known = {"ko-za", "ma-ma", "ry-ba"};
-    QTest::newRow("known, none dealt since it was learnt")
-        << "ko-za:C*5@0 ma-ma:C@1 ry-ba:C@1" << known << 1 << 0 << "ko-za";
+    QTest::newRow("learnt three puzzles ago: not back yet")
+        << "ko-za:C*5@0 ma-ma:C@1 ry-ba:C@1" << known << 1 << 0 << "ma-ma";
+    QTest::newRow("learnt twenty puzzles ago")
+        << "ko-za:C*5@0 ma-ma:L*10@1 ry-ba:L@1 ma-ma:L*7@1 ry-ba:L@1" << known << 1 << 0 << "ko-za";
     QTest::newRow("known, one dealt three puzzles ago")
         << "ko-za:C*6@0 ma-ma:C@1 ry-ba:C@1" << known << 1 << 0 << "ma-ma";
     QTest::newRow("known, one dealt twenty puzzles ago")

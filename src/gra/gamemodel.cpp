@@ -86,7 +86,6 @@ void GameModel::SetChild(const QString &child)
     if (child == m_child)
         return;
     m_child = child;
-    m_readPast.clear();
     m_playedPast.clear();
     m_childWords = ChildWords();
 }
@@ -95,7 +94,6 @@ void GameModel::SetChildPast(const QString &child, const QList<PastPuzzle> &past
 {
     if (child != m_child)
         return;
-    m_readPast = past;
     // A puzzle written to the record before it was read is in both.
     QSet<QPair<QString, qint64>> read;
     for (const PastPuzzle &p : past)

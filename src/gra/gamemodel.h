@@ -312,7 +312,7 @@ private:
     QSet<QString> m_gonePictures;
     QString m_child;
     // The child's past as read, and the puzzles ended here since.
-    QList<PastPuzzle> m_readPast, m_playedPast;
+    QList<PastPuzzle> m_playedPast;
     ChildWords m_childWords;
     // The word solved went up to "umie"; said as it is put together.
     bool m_learned = false;

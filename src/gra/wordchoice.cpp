@@ -115,18 +115,21 @@ PastPuzzle PastPuzzleOf(const PuzzleRecord &record)
     p.word = record.word;
     p.time = record.dealt.toSecsSinceEpoch();
     p.day = record.dealt.date();
-    p.kind = record.clean()                                           ? PastPuzzle::Kind::Clean
-        : record.outcome == PuzzleRecord::Outcome::Solved             ? PastPuzzle::Kind::Helped
-        : record.outcome == PuzzleRecord::Outcome::Skipped            ? PastPuzzle::Kind::Skipped
-                                                                      : PastPuzzle::Kind::Left;
+    p.kind = PastKindOf(record);
     return p;
+}
+
+PastPuzzle::Kind PastKindOf(const PuzzleRecord &record)
+{
+    return record.clean()                                   ? PastPuzzle::Kind::Clean
+        : record.outcome == PuzzleRecord::Outcome::Solved   ? PastPuzzle::Kind::Helped
+        : record.outcome == PuzzleRecord::Outcome::Skipped  ? PastPuzzle::Kind::Skipped
+                                                            : PastPuzzle::Kind::Left;
 }
 
 void ChildWords::add(const PastPuzzle &puzzle)
 {
     WordBox &w = m_words[puzzle.word];
-    if (w.known)
-        m_lastKnown = m_puzzles;
     if (w.box == 0) {
         w.box = 1;
         w.firstDay = puzzle.day;
@@ -147,6 +150,10 @@ void ChildWords::add(const PastPuzzle &puzzle)
     case PastPuzzle::Kind::Left:
         break;
     }
+    // The puzzle a word is learnt at counts as a known word's: it does not
+    // come straight back.
+    if (w.known)
+        m_lastKnown = m_puzzles;
     w.lastPuzzle = m_puzzles++;
     w.lastDay = puzzle.day;
     // Replayed in order: a day is new only when it is not the last one.

@@ -35,6 +35,8 @@ struct PastPuzzle
     Kind kind = Kind::Left;
 };
 PastPuzzle PastPuzzleOf(const PuzzleRecord &record);
+// How a puzzle of the record ended, as the choice of words sees it.
+PastPuzzle::Kind PastKindOf(const PuzzleRecord &record);
 
 // Where a word stands for one child: Leitner's boxes 1 to 5 (0: never
 // dealt), and "umie" once a word in the last box is solved cleanly again.

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -37,6 +38,9 @@ void TFOperacje::BPominClick()
 void TFOperacje::BMieszajClick()
 {
     board();
+    // The word is taken apart again: its star goes with it.
+    if (m_star)
+        m_star->hide();
     Apply(m_model.BMieszajClick());
 }
 
@@ -59,6 +63,14 @@ void TFOperacje::SetChild(const QString &child)
     }
 }
 
+namespace {
+
+std::atomic<int> ReadsRunning{0};
+
+} // namespace
+
+int TFOperacje::PastReadsRunning() { return ReadsRunning.load(); }
+
 void TFOperacje::StartReadingPast()
 {
     m_past = {};
@@ -70,12 +82,15 @@ void TFOperacje::StartReadingPast()
     // not hold the game, nor its end.
     auto promise = std::make_shared<std::promise<QList<PastPuzzle>>>();
     m_past = promise->get_future().share();
+    ++ReadsRunning;
     std::thread([promise, read = ReadPast, child = m_child] {
+        QList<PastPuzzle> past;
         try {
-            promise->set_value(read(child));
+            past = read(child);
         } catch (...) {
-            promise->set_value({});
         }
+        --ReadsRunning;
+        promise->set_value(past);
     }).detach();
 }
 

@@ -163,6 +163,9 @@ public:
     // How long a deal waits for the child's past, read meanwhile, before it
     // chooses from what it has (a share that does not answer).
     static constexpr int PastWaitMs = 500;
+    // Reads of a past still running (on a share that does not answer): the
+    // program must not tear down the database layer under them.
+    static int PastReadsRunning();
     // Who plays, in the menu right of "o programie": the child's name, or
     // "Gość", over "Zmień dziecko…"; shown only when children are named.
     void ShowChildMenu(bool shown);

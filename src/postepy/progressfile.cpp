@@ -4,6 +4,7 @@
 #include "userfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QSqlDatabase>
@@ -147,6 +148,22 @@ bool CreateOrMigrateProgress(QSqlDatabase &db, QString &error, QSqlError *cause)
     return true;
 }
 
+namespace {
+
+// The file's own header says it is kept with a WAL journal (its write and
+// read versions 2), which a reader would have to make files beside it for.
+bool KeptInWal(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) && header.at(18) == 2
+        && header.at(19) == 2;
+}
+
+} // namespace
+
 QSqlDatabase OpenProgressDatabase(const QString &path, bool readOnly, const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -156,11 +173,14 @@ QSqlDatabase OpenProgressDatabase(const QString &path, bool readOnly, const QStr
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=500");
     if (readOnly) {
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        // A reader leaves nothing beside another's file: a journal file it
+        // A reader leaves nothing beside another's file: a WAL's files it
         // made would be its own, and the machine that writes the file could
         // not write it any more. With no journal beside it, the file is
-        // whole as it stands.
-        if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+        // whole as it stands. A file with the plain journal is read with
+        // its locks, as it makes nothing: the game reads a child's past
+        // while its own writer may be writing.
+        if (KeptInWal(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))
+            && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
             QUrl url = QUrl::fromLocalFile(path);
             url.setQuery(QStringLiteral("immutable=1"));
             db.setDatabaseName(url.toString(QUrl::FullyEncoded));

@@ -125,8 +125,9 @@ void Merge(Sums &into, const Sums &from)
         for (auto d = c->solvedPerDay.cbegin(); d != c->solvedPerDay.cend(); ++d)
             to.solvedPerDay[d.key()] += d.value();
         to.seconds += c->seconds;
-        // Each side in the order dealt (a file's rows are), so the
-        // whole is too, and the boxes' replay need not sort it.
+        // Each side in the order written, which is nearly always the order
+        // dealt: merged, the whole is too, and the boxes' replay sorts it
+        // only when a clock went back.
         const qsizetype before = to.past.size();
         to.past << c->past;
         std::inplace_merge(to.past.begin(), to.past.begin() + before, to.past.end(),
@@ -275,10 +276,7 @@ bool ReadFile(QSqlDatabase &db, const QList<Rename> &renames, const QString &onl
         past.word = sum.word;
         past.time = dealt;
         past.day = QDate(dealtAt.day / 10000, dealtAt.day / 100 % 100, dealtAt.day % 100);
-        past.kind = p.clean() ? PastPuzzle::Kind::Clean
-            : outcome == 1    ? PastPuzzle::Kind::Helped
-            : outcome == 2    ? PastPuzzle::Kind::Skipped
-                              : PastPuzzle::Kind::Left;
+        past.kind = PastKindOf(p);
         if (past.day.isValid())
             child->past << past;
         child->solvedPerDay[dealtAt.day] += outcome == 1;
