@@ -507,6 +507,18 @@ void TestRecord::aWordReadAtLastGetsAStar()
     solve();
     QTRY_VERIFY(Star() && Star()->isVisible());
     QVERIFY(FOperacje->ui->BDalej->isEnabled());
+    const auto word = [] { return FOperacje->ToDevice(FOperacje->board().tiles[1].rect()); };
+    const auto besideWord = [&] {
+        const QRect w = word(), star = Star()->geometry();
+        return star.left() > w.right() && star.left() <= w.right() + 8 && star.bottom() > w.top()
+            && star.top() < w.center().y();
+    };
+    QVERIFY(besideWord());
+    // Full screen or maximised meanwhile: the board grows, the star goes with the word.
+    const QRect before = word();
+    FOperacje->resize(FOperacje->size() * 3 / 2);
+    QTRY_VERIFY(word().width() > before.width());
+    QVERIFY2(besideWord(), qPrintable(QStringLiteral("star at %1,%2").arg(Star()->x()).arg(Star()->y())));
     // Gone with the word.
     QTest::mouseClick(FOperacje->ui->BDalej, Qt::LeftButton);
     QVERIFY(Star()->isHidden());

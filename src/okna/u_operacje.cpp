@@ -528,6 +528,9 @@ void TFOperacje::resizeEvent(QResizeEvent *event)
     // the game chose keeps the scale it was chosen for.
     if (!m_scaling && m_created && (isFullScreen() || event->oldSize().isValid()))
         ApplyScale(!isFullScreen() && size() == m_ownSize ? m_ownScale : ScaleInWindow());
+    // The board drawn again elsewhere: a star still showing follows its word.
+    if (m_star && m_star->isVisible())
+        PlaceStar();
     ShowCaptionStrip();
 }
 
@@ -710,6 +713,14 @@ void TFOperacje::ShowStar()
         m_starTimer->setInterval(3000);
         connect(m_starTimer, &QTimer::timeout, m_star, &QWidget::hide);
     }
+    PlaceStar();
+    m_star->show();
+    m_star->raise();
+    m_starTimer->start();
+}
+
+void TFOperacje::PlaceStar()
+{
     // Beside the word's top right corner, nearly as large as its letters.
     const QRect word = ToDevice(m_board.tiles[1].rect());
     QFont font = m_star->font();
@@ -718,9 +729,6 @@ void TFOperacje::ShowStar()
     m_star->adjustSize();
     m_star->move(qMin(word.right() + 4, ui->centralwidget->width() - m_star->width()),
                  qMax(0, word.top() - m_star->height() / 3));
-    m_star->show();
-    m_star->raise();
-    m_starTimer->start();
 }
 
 void TFOperacje::Play(const Answer::Sound &sound)

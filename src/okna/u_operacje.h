@@ -288,6 +288,7 @@ private:
     QLabel *m_star = nullptr;
     QTimer *m_starTimer = nullptr;
     void ShowStar();
+    void PlaceStar();
 };
 
 extern TFOperacje *FOperacje;
