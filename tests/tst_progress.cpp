@@ -353,7 +353,9 @@ void TestProgress::knownWordAndBox_data()
     // clean, K solved clean with a syllable heard, H with the blink, N the
     // word written, P spoken, Y syllabified, W a wrong order, S skipped,
     // L left. The box as the table says it: dealt first into 1, up one when
-    // solved clean, back to 1 with help; "5 ★" once solved clean in 5.
+    // solved clean, back to 1 with help; "5 ★" once solved clean in 5. Eight
+    // days of play of another word come between (on machine a), so that the
+    // word is due at each of its puzzles.
     QTest::addColumn<QString>("history");
     QTest::addColumn<bool>("known");
     QTest::addColumn<QString>("box");
@@ -390,8 +392,17 @@ void TestProgress::knownWordAndBox()
     QTemporaryDir dir;
     QMap<QChar, QList<Row>> machines;
     int minute = 0;
+    QDate date(2026, 11, 2);
     for (const QString &step : history.split(u' ')) {
-        Row r{QStringLiteral("Ola"), QStringLiteral("ko-t"), day(2, 9, minute++)};
+        if (minute > 0)
+            for (int d = 0; d < 8; ++d) {
+                date = date.addDays(1);
+                Row filler{QStringLiteral("Ola"), d % 2 ? QStringLiteral("dom") : QStringLiteral("las"),
+                           QDateTime(date, QTime(9, minute++))};
+                filler.outcome = QStringLiteral("przerwany");
+                machines[u'a'] << filler;
+            }
+        Row r{QStringLiteral("Ola"), QStringLiteral("ko-t"), QDateTime(date, QTime(9, minute++))};
         switch (step[1].unicode()) {
         case u'K': r.clicks = 2; break;
         case u'H': r.blinks = 1; break;
@@ -409,8 +420,10 @@ void TestProgress::knownWordAndBox()
         writeRecords(dir.filePath(QString(m.key()) + QStringLiteral(".sqlite")), m.value());
     const ProgressSummary s = ReadProgress(dir.path());
     QCOMPARE(s.children.size(), 1);
-    QCOMPARE(s.children.first().words.size(), 1);
-    const WordProgress &w = s.children.first().words.first();
+    const QList<WordProgress> &words = s.children.first().words;
+    const auto at = std::find_if(words.cbegin(), words.cend(), [](const WordProgress &w) { return w.word == QLatin1String("ko-t"); });
+    QVERIFY(at != words.cend());
+    const WordProgress &w = *at;
     QCOMPARE(w.known, known);
     QCOMPARE(s.children.first().wordsKnown, known ? 1 : 0);
     QCOMPARE(w.box, box.left(1).toInt());
@@ -498,8 +511,9 @@ void TestProgress::timesWithOffsets()
     const ChildProgress &ola = s.children.first();
     // The last two in time were read alone; the hinted one came before.
     QVERIFY(ola.words.first().known);
-    // Helped first, then three clean: up from 1 to 4.
-    QCOMPARE(ola.words.first().box, 4);
+    // Helped first, then read again three times in one sitting: the word
+    // waits in box 1 for other puzzles between.
+    QCOMPARE(ola.words.first().box, 1);
     QCOMPARE(ola.days, 1);
     QCOMPARE(ola.perDay.first().day, QDate(2026, 11, 2));
     QCOMPARE(ola.perDay.first().solved, 4);

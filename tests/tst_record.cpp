@@ -494,11 +494,13 @@ void TestRecord::aWordReadAtLastGetsAStar()
             p.outcome = outcome;
             writer.record(p);
         };
-        // ko-za read cleanly four times: the last box, due after eight days of play.
-        for (int day = 20; day > 16; --day)
-            puzzle(QStringLiteral("ko-za"), day, PuzzleRecord::Outcome::Solved);
-        for (int day = 16; day > 9; --day)
-            puzzle(QStringLiteral("dom"), day, PuzzleRecord::Outcome::Left);
+        // ko-za read cleanly four times, each when it was due (other days of
+        // play between): the last box, due again after eight days of play.
+        for (int day = 30; day >= 15; --day) {
+            const bool koza = day == 30 || day == 29 || day == 27 || day == 23;
+            puzzle(koza ? QStringLiteral("ko-za") : QStringLiteral("dom"), day,
+                   koza ? PuzzleRecord::Outcome::Solved : PuzzleRecord::Outcome::Left);
+        }
         QVERIFY(writer.finish(5000));
     }
     QVERIFY(start({"ma-ma.jpg", "ko-za.jpg", "dom.jpg", "ry-ba.jpg"}));

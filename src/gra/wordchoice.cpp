@@ -129,7 +129,14 @@ PastPuzzle::Kind PastKindOf(const PuzzleRecord &record)
 
 void ChildWords::add(const PastPuzzle &puzzle)
 {
+    // The same word straight after itself left, the same day, is its puzzle
+    // shuffled (the game never deals a word twice in a row while there is
+    // another): one puzzle.
+    const bool again = m_puzzles > 0 && puzzle.word == m_lastWord && m_lastKind == PastPuzzle::Kind::Left
+        && puzzle.day == m_lastDay;
     WordBox &w = m_words[puzzle.word];
+    if (!again)
+        m_dealtDue = w.box == 0 || due(w, puzzle.day);
     if (w.box == 0) {
         w.box = 1;
         w.firstDay = puzzle.day;
@@ -137,29 +144,38 @@ void ChildWords::add(const PastPuzzle &puzzle)
     }
     switch (puzzle.kind) {
     case PastPuzzle::Kind::Clean:
-        if (w.box == Boxes)
-            w.known = true;
-        else if (!w.known)
-            ++w.box;
+        // A word read again before its time (nothing else was left to deal)
+        // waits in its box: days of play, not one sitting, make it known.
+        if (m_dealtDue) {
+            if (w.box == Boxes)
+                w.known = true;
+            else if (!w.known)
+                ++w.box;
+        }
+        m_dealtDue = false;
         break;
     case PastPuzzle::Kind::Helped:
         w.box = 1;
         w.known = false;
+        m_dealtDue = false;
         break;
     case PastPuzzle::Kind::Skipped:
     case PastPuzzle::Kind::Left:
         break;
     }
+    const int index = again ? m_puzzles - 1 : m_puzzles++;
     // The puzzle a word is learnt at counts as a known word's: it does not
     // come straight back.
     if (w.known)
-        m_lastKnown = m_puzzles;
-    w.lastPuzzle = m_puzzles++;
+        m_lastKnown = index;
+    w.lastPuzzle = index;
     w.lastDay = puzzle.day;
     // Replayed in order: a day is new only when it is not the last one.
     if (m_days.isEmpty() || m_days.lastKey() != puzzle.day)
         m_days.insert(puzzle.day, true);
     m_lastWord = puzzle.word;
+    m_lastKind = puzzle.kind;
+    m_lastDay = puzzle.day;
 }
 
 int ChildWords::playDaysAfter(const QDate &day, const QDate &today) const
@@ -241,7 +257,9 @@ int ChooseWord(const ChildWords &past, const QStringList &candidates, const QDat
         if (const int i = newWord(); i >= 0)
             return i;
 
-    // The word seen longest ago; a known one only now and then.
+    // The word seen longest ago; a known one only now and then. One seen
+    // within the last three puzzles (a word length that leaves few words
+    // seen) gives way to a new word, the day's five or not.
     const auto seenLongestAgo = [&](bool known) {
         int found = -1, when = 0;
         for (int i : std::as_const(open)) {
@@ -257,10 +275,11 @@ int ChooseWord(const ChildWords &past, const QStringList &candidates, const QDat
     };
     const bool knownMayCome = past.lastKnownPuzzle() < 0
         || past.puzzles() - past.lastKnownPuzzle() >= ChildWords::KnownEvery;
-    if (const int i = seenLongestAgo(knownMayCome); i >= 0)
-        return i;
-    // Nothing else left: more new words today, then the known ones anyway.
+    const int seen = seenLongestAgo(knownMayCome);
+    if (seen >= 0 && past.puzzles() - 1 - past.word(candidates[seen]).lastPuzzle >= ChildWords::FirstBoxPuzzles)
+        return seen;
+    // Nothing else left: more new words today, then what there is.
     if (const int i = newWord(); i >= 0)
         return i;
-    return seenLongestAgo(true);
+    return seen >= 0 ? seen : seenLongestAgo(true);
 }

@@ -40,6 +40,7 @@ PastPuzzle::Kind PastKindOf(const PuzzleRecord &record);
 
 // Where a word stands for one child: Leitner's boxes 1 to 5 (0: never
 // dealt), and "umie" once a word in the last box is solved cleanly again.
+// A word moves up only when it was due (or new) as it was dealt.
 struct WordBox
 {
     int box = 0;
@@ -80,6 +81,11 @@ private:
     QMap<QDate, bool> m_days;
     QHash<QDate, int> m_newPerDay;
     QString m_lastWord;
+    // The last word was due (or new) when it was dealt: a clean solve of it
+    // may move it up, once.
+    bool m_dealtDue = false;
+    PastPuzzle::Kind m_lastKind = PastPuzzle::Kind::Left;
+    QDate m_lastDay;
     int m_puzzles = 0;
     int m_lastKnown = -1;
 };
@@ -90,8 +96,9 @@ ChildWords ReplayPuzzles(QList<PastPuzzle> puzzles);
 // The next word among candidates (as the record names them) for a child
 // with this past: a due word, the lowest box first; else a new word, the
 // easiest first, up to NewPerDay a day; else the one seen longest ago (a
-// known word at most once in KnownEvery puzzles). Never the last word twice
-// while there is another. random(n) draws 0 <= k < n among equals.
+// known word at most once in KnownEvery puzzles), unless it was seen in the
+// last FirstBoxPuzzles puzzles: then a new word even past NewPerDay. Never
+// the last word twice while there is another. random(n) draws 0 <= k < n among equals.
 // Returns the candidate's index, -1 when there are none.
 int ChooseWord(const ChildWords &past, const QStringList &candidates, const QDate &today,
                const std::function<int(int)> &random);
