@@ -248,7 +248,7 @@ void GameModel::ChoosePuzzle(Answer &a)
     OpenPuzzle();
 }
 
-int GameModel::ChooseForChild(QVector<int> &inPlay)
+int GameModel::ChooseForChild(const QVector<int> &inPlay)
 {
     const QStringList names = catalogue->items();
     QStringList words;

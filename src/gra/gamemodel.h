@@ -288,7 +288,7 @@ public:
 private:
     void ChoosePuzzle(Answer &a);
     // The word for the child among the pictures in play; -1 for none.
-    int ChooseForChild(QVector<int> &inPlay);
+    int ChooseForChild(const QVector<int> &inPlay);
     void SpeakWordLater(Answer &a);
     void PlayIfExists(Answer &a, const QString &path);
     void TileDropped(Answer &a, int tile, bool snapped);

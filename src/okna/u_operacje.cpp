@@ -759,9 +759,9 @@ void TFOperacje::Apply(const Answer &answer)
             puzzle.child = m_child;
             emit puzzleEnded(puzzle);
         }
-    if (answer.newPicture && m_star)
-        m_star->hide();
     if (answer.newPicture) {
+        if (m_star)
+            m_star->hide();
         if (answer.picturePath.isEmpty())
             ui->Image1->clear();
         else
